@@ -1,0 +1,243 @@
+#include "core/app/App.h"
+
+#include "core/app/Dialogs.h"
+#include "core/app/Messages.h"
+#include "core/app/PendingCommands.h"
+#include "core/pages/PageOps.h"
+#include "core/settings/SettingsPaths.h"
+#include "core/view/ViewCommands.h"
+#include "kernels/numerics/Random.h"
+
+namespace q24 {
+
+App::App(UiPort& port) : port_(&port) {
+  for (int i = 0; i < 256; ++i)
+    shell.greyPalette[std::size_t(i)] = std::uint32_t(i) | std::uint32_t(i) << 8 |
+                                        std::uint32_t(i) << 16;
+  directories = defaultDirectories(dataHomeDir());
+  userFiles.setDirectory(directories.imageUser);
+  registerSettings();
+  registerResetGroups();
+}
+
+QString App::settingsFile() const { return settingsFilePath(); }
+
+void App::registerSettings() {
+  // Sections in the order they are read.
+  settings.addCustom(
+      QStringLiteral("Colors"), QStringLiteral("FPick"),
+      [this] { return QString::number(colors.foreground.windows); },
+      [this](const std::optional<QString>& v) {
+        if (auto n = v ? parseSettingInt(*v) : std::nullopt) colors.foreground.set(std::uint32_t(*n) & 0xFFFFFF);
+      });
+  settings.addCustom(
+      QStringLiteral("Colors"), QStringLiteral("BPick"),
+      [this] { return QString::number(colors.background.windows); },
+      [this](const std::optional<QString>& v) {
+        if (auto n = v ? parseSettingInt(*v) : std::nullopt) colors.background.set(std::uint32_t(*n) & 0xFFFFFF);
+      });
+  registerMiscKeys(settings, misc);
+  registerDirectoryKeys(settings, directories);
+  registerUndoKeys(settings, undo);
+  const QString newImageSection = QStringLiteral("New_Image");
+  settings.addInt(newImageSection, QStringLiteral("Width"), &newImage.width, 2, 9999);
+  settings.addInt(newImageSection, QStringLiteral("Height"), &newImage.height, 2, 9999);
+  settings.addInt(newImageSection, QStringLiteral("Color_index"), &newImage.colorIndex, 0, 3);
+  const QString viewSection = QStringLiteral("View");
+  settings.addBool(viewSection, QStringLiteral("Scroll"), &view.scrollBars);
+  settings.addBool(viewSection, QStringLiteral("HRuler"), &view.horizontalRuler);
+  settings.addBool(viewSection, QStringLiteral("VRuler"), &view.verticalRuler);
+  settings.addBool(viewSection, QStringLiteral("VPTabs"), &view.pageTabs);
+  settings.addCustom(
+      viewSection, QStringLiteral("ToolsRight"),
+      [this] { return QString::fromLatin1(shell.toolPanelRight ? "1" : "0"); },
+      [this](const std::optional<QString>& v) {
+        if (auto n = v ? parseSettingInt(*v) : std::nullopt) view.toolsRight = *n != 0;
+      });
+  settings.addBool(QStringLiteral("Settings"), QStringLiteral("SyncAction"), &actions.synchronize);
+  settings.addAfterLoad([this] {
+    userFiles.setDirectory(directories.imageUser);
+    shell.toolPanelRight = view.toolsRight;
+    syncViewChecks();
+    port_->layoutChanged();
+  });
+}
+
+void App::registerResetGroups() {
+  // Groups 0 and 6 (restrictions, transparency and channels) belong to the
+  // painting subsystem; it registers them when it lands.
+}
+
+void App::syncViewChecks() {
+  commands.setChecked(QStringLiteral("ScrollItem"), view.scrollBars);
+  commands.setChecked(QStringLiteral("HRulerItem"), view.horizontalRuler);
+  commands.setChecked(QStringLiteral("VRulerItem"), view.verticalRuler);
+  commands.setChecked(QStringLiteral("PageTabsItem"), view.pageTabs);
+  commands.setChecked(QStringLiteral("ToolbarItem"), view.toolbar);
+  commands.setChecked(QStringLiteral("CenterItem"), view.centerImage);
+  commands.setChecked(QStringLiteral("repan"), view.centerImage);
+  commands.setChecked(QStringLiteral("SyncItem"), actions.synchronize);
+}
+
+void App::loadSettings() { settings.loadFile(settingsFile()); }
+
+bool App::saveSettings() {
+  view.toolsRight = shell.toolPanelRight;
+  const bool ok = settings.saveFile(settingsFile());
+  if (!ok) setStatus(0, QStringLiteral("Settings not saved: cannot write ") + settingsFile());
+  return ok;
+}
+
+void App::startup(const QStringList& arguments) {
+  if (shell.shown) return;
+  // Title prefix, page table, zoom, luminance weights, undo saving, Draw.
+  shell.titlePrefix = QStringLiteral("Quorvia_24 ");
+  shell.zoomFactor = 100.0;
+  shell.undoSaving = true;
+  shell.currentActionKind = 0;
+  shell.applyEnabled = true;
+  actions.currentCategory = 0;
+  updateImageCommands(0);
+
+  for (int group : {0, 3, 7, 8, 9, 10, 12, 13, 16, 19, 20, 21, 22, 23, 24, 25, 27, 29})
+    resetGroups.reset(group, true);
+  if (hooks.resetBrush) hooks.resetBrush(*this);
+
+  colors.foreground.set(0xFFFFFF);
+  colors.background.set(0);
+  colors.multiply.set(0xFFFFFF);
+  colors.lowerLimit.set(0);
+  colors.upperLimit.set(0xFFFFFF);
+  seedProgramRandomFromClock();
+
+  loadSettings();
+  ensureDir(directories.imageUser);
+  userFiles.scan();
+
+  // Plug-in menus, the filter host, the noise kernel, undo stores, the
+  // scanner check and the imaging-library version come with their subsystems.
+  commands.setEnabled(QStringLiteral("AcquireItem"), shell.scannerAvailable);
+  commands.setEnabled(QStringLiteral("SelectSourceItem"), shell.scannerAvailable);
+  commands.setEnabled(QStringLiteral("acquire"), shell.scannerAvailable);
+
+  shell.browseOpen = shell.macroOpen = shell.plugin8bfOpen = shell.slideShow = false;
+  shell.shown = true;
+  setTitle(shell.titlePrefix);
+  syncViewChecks();
+  publishCommandStates();
+  port_->layoutChanged();
+
+  if (!arguments.isEmpty()) {
+    // Opening the first argument comes with the image-file subsystem.
+    pending::openImage(*this);
+  }
+}
+
+bool App::requestClose() {
+  if (!showMsg(1)) return false;
+  saveSettings();
+  closeAllPages(*this);
+  return true;
+}
+
+void App::panicReset() {
+  if (hooks.resetBrush) hooks.resetBrush(*this);
+  resetGroups.reset(0, true);
+  resetGroups.reset(6, true);
+  // Only the check: the tab strip follows it from its next toggle on.
+  view.pageTabs = true;
+  commands.setChecked(QStringLiteral("PageTabsItem"), true);
+}
+
+void App::runHandler(const QString& handler, int tag) {
+  if (handler == QLatin1String("ExitItemClick")) {
+    // The GUI closes the window, which asks requestClose().
+    return;
+  }
+  if (handler == QLatin1String("ImgCtrlZoomInClick")) zoomIn(*this);
+  else if (handler == QLatin1String("ImgCtrlZoomOutClick")) zoomOut(*this);
+  else if (handler == QLatin1String("ImgCtrlResetClick")) zoomReset(*this);
+  else if (handler == QLatin1String("ImgCtrlRePanClick")) toggleCenterImage(*this);
+  else if (handler == QLatin1String("AppImageClick")) pending::applyAction(*this, 15);
+  else if (handler == QLatin1String("AppContureClick")) pending::applyAction(*this, tag);
+  else if (handler == QLatin1String("marqueeClick")) pending::shapeMode(*this, tag);
+  else if (handler == QLatin1String("PlugInsBrowseClick")) pending::browsePlugins(*this, tag);
+  else if (handler == QLatin1String("action_btnClick")) pending::selectAction(*this);
+  else if (handler == QLatin1String("ColorForgMouseDown")) chooseForeground();
+  else if (handler == QLatin1String("ColorBackMouseDown")) chooseBackground();
+  else if (handler == QLatin1String("ReverseFBClick")) reverseColors();
+  setCursor(CursorKind::Default);
+  publishCommandStates();
+}
+
+bool App::showMsg(int number) {
+  const MessageDecl& m = messageDecl(number);
+  return port_->showMessage(number, m.kind, m.buttons, messageText(number));
+}
+
+bool App::showDialog(int number) {
+  if (!dialogFormName(number)) return false;
+  return port_->runDialog(number, *this);
+}
+
+void App::setStatus(int panel, const QString& text) {
+  if (panel < 0 || panel >= kStatusPanels) return;
+  shell.statusTexts[std::size_t(panel)] = text;
+  port_->setStatus(panel, text);
+}
+
+void App::setTitle(const QString& title) {
+  shell.title = title;
+  port_->setTitle(title);
+}
+
+void App::updateImageCommands(int count) {
+  if (count <= 0) setTitle(shell.titlePrefix);
+  commands.applyPageCount(count);
+  publishCommandStates();
+}
+
+void App::publishCommandStates() {
+  if (commands.revision() == publishedRevision_) return;
+  publishedRevision_ = commands.revision();
+  port_->commandStatesChanged();
+}
+
+void App::refreshView() {
+  if (pages.hasCurrent()) port_->repaint(pages.currentSlot());
+}
+
+void App::chooseForeground() {
+  if (auto c = port_->chooseColor(colors.foreground)) colors.foreground.set(c->windows);
+  port_->layoutChanged();
+}
+
+void App::chooseBackground() {
+  if (auto c = port_->chooseColor(colors.background)) colors.background.set(c->windows);
+  port_->layoutChanged();
+}
+
+void App::reverseColors() {
+  std::swap(colors.foreground, colors.background);
+  port_->layoutChanged();
+}
+
+void App::paintBookPageChanged(int tabIndex) {
+  const auto& tabs = pages.tabs();
+  if (tabIndex < 0 || tabIndex >= int(tabs.size())) return;
+  const int slot = tabs[std::size_t(tabIndex)];
+  if (slot != pages.currentSlot()) switchToPage(*this, slot);
+}
+
+void App::pageWindowActivated(int slot) {
+  if (slot != pages.currentSlot()) switchToPage(*this, slot);
+}
+
+bool App::pageWindowCloseRequested(int slot) {
+  if (!showMsg(4)) return false;
+  releasePlanes(*this, slot);
+  closePage(*this, slot, false);
+  return true;
+}
+
+}  // namespace q24

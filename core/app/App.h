@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/app/CommandStates.h"
+#include "core/app/MouseInput.h"
+#include "core/app/ShellState.h"
+#include "core/app/UiPort.h"
+#include "core/pages/PageTable.h"
+#include "core/settings/ResetGroups.h"
+#include "core/settings/SettingsRegistry.h"
+#include "core/settings/DirectorySettings.h"
+#include "core/settings/MiscSettings.h"
+#include "core/settings/UndoSettings.h"
+#include "core/settings/UserFiles.h"
+
+namespace q24 {
+
+// Entry points of Parts that later subsystems fill in. Each is a named no-op
+// until its subsystem registers it.
+struct AppHooks {
+  std::function<void(App&, const MouseInput&)> toolPress;
+  std::function<void(App&, const MouseInput&)> toolMove;
+  std::function<void(App&, const MouseInput&)> toolRelease;
+  std::function<void(App&)> resetBrush;
+  std::function<void(App&)> clearCloneSourceIfPage;  // called with the slot's planes going away
+  std::function<void(App&, int slot)> clearUndo;
+  std::function<void(App&, int slot)> releaseStrokeTemporaries;
+};
+
+// The headless application: the single owner of all program state, split
+// into per-subsystem records, and the runner of every command. Whatever it
+// needs from a person or the screen goes through the UiPort.
+class App {
+ public:
+  explicit App(UiPort& port);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  UiPort& ui() { return *port_; }
+
+  // State, by subsystem.
+  ShellState shell;
+  ColorState colors;
+  ViewSettings view;
+  NewImageSettings newImage;
+  ActionState actions;
+  DirectorySettings directories;
+  UndoSettings undo;
+  MiscSettings misc;
+  PageTable pages;
+  CommandStates commands;
+  SettingsRegistry settings;
+  ResetGroups resetGroups;
+  UserFiles userFiles;
+  AppHooks hooks;
+
+  // Start-up (first show of the main window) and the close request.
+  void startup(const QStringList& arguments);
+  // Asks message 1; on OK saves the settings, closes every page and releases
+  // what the run holds. Returns whether the window may close.
+  bool requestClose();
+
+  // The command dispatcher: runs the row of `tag`, or nothing.
+  void settingsClick(int tag);
+  // Commands that do not go through the dispatcher, by handler name.
+  void runHandler(const QString& handler, int tag = 0);
+
+  // Shared services.
+  bool showMsg(int number);
+  bool showDialog(int number);
+  void setStatus(int panel, const QString& text);
+  void setCursor(CursorKind kind) { port_->setCursor(kind); }
+  void setTitle(const QString& title);
+  void updateImageCommands(int count);
+  // Tells the port about changed command states, if any.
+  void publishCommandStates();
+  void refreshView();
+
+  // "Reset all settings to default", after message 5.
+  void panicReset();
+
+  // Colour panel.
+  void chooseForeground();
+  void chooseBackground();
+  void reverseColors();
+
+  // Mouse routing of the page windows.
+  void pageMouseDown(int slot, const MouseInput& in);
+  void pageMouseMove(int slot, const MouseInput& in);
+  void pageMouseUp(int slot, const MouseInput& in);
+  // The notebook's page-change handler.
+  void paintBookPageChanged(int tabIndex);
+  // A floating page window became active.
+  void pageWindowActivated(int slot);
+  // A floating page window's own close box: message 4, then close.
+  bool pageWindowCloseRequested(int slot);
+
+  // Settings file: read once at start-up, written once at a confirmed close.
+  void loadSettings();
+  bool saveSettings();
+  QString settingsFile() const;
+
+ private:
+  void registerSettings();
+  void registerResetGroups();
+  void syncViewChecks();
+
+  UiPort* port_;
+  quint64 publishedRevision_ = ~quint64(0);
+  QPoint panPressImage_;
+  QPoint panPressScreen_;
+};
+
+}  // namespace q24

@@ -1,0 +1,39 @@
+#include "core/app/PendingCommands.h"
+
+namespace q24::pending {
+
+void openImage(App&) {}
+void saveImage(App&, bool) {}
+void revertImage(App&) {}
+void acquireImage(App&) {}
+void selectSource(App&) {}
+void printImage(App&) {}
+void undoLast(App&) {}
+void copyToClipboard(App&) {}
+void emptyClipboard(App&) {}
+void clearImage(App&) {}
+void invertMask(App&) {}
+void invertContour(App&) {}
+void showBrushWindow(App&) {}
+void backgroundTiles(App&) {}
+void textures(App&) {}
+void helpTopics(App&) {}
+void twoImageOperation(App&, int) {}
+void hiddenData(App&) {}
+void plugins8bf(App&) {}
+void wholeImageOperation(App&, int) {}
+void createSequence(App&) {}
+void closeSequence(App&) {}
+void browse(App&) {}
+void slideShow(App&) {}
+void maskCommand(App&, int) {}
+void pasteAsNew(App&) {}
+void pasteResized(App&) {}
+void pastePositioned(App&) {}
+void macros(App&) {}
+void applyAction(App&, int) {}
+void selectAction(App&) {}
+void shapeMode(App&, int) {}
+void browsePlugins(App&, int) {}
+
+}  // namespace q24::pending

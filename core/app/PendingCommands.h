@@ -1,0 +1,45 @@
+#pragma once
+
+namespace q24 {
+
+class App;
+
+// Commands whose subsystems are not built yet. Each is the named entry its
+// subsystem will fill in; until then it does nothing.
+namespace pending {
+void openImage(App&);
+void saveImage(App&, bool saveAs);
+void revertImage(App&);
+void acquireImage(App&);
+void selectSource(App&);
+void printImage(App&);
+void undoLast(App&);
+void copyToClipboard(App&);
+void emptyClipboard(App&);
+void clearImage(App&);
+void invertMask(App&);
+void invertContour(App&);
+void showBrushWindow(App&);
+void backgroundTiles(App&);
+void textures(App&);
+void helpTopics(App&);
+void twoImageOperation(App&, int tag);
+void hiddenData(App&);
+void plugins8bf(App&);
+void wholeImageOperation(App&, int tag);
+void createSequence(App&);
+void closeSequence(App&);
+void browse(App&);
+void slideShow(App&);
+void maskCommand(App&, int tag);
+void pasteAsNew(App&);
+void pasteResized(App&);
+void pastePositioned(App&);
+void macros(App&);
+void applyAction(App&, int tag);
+void selectAction(App&);
+void shapeMode(App&, int tag);
+void browsePlugins(App&, int tag);
+}  // namespace pending
+
+}  // namespace q24

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "kernels/color/ColorRecord.h"
+
+namespace q24 {
+
+inline constexpr int kStatusPanels = 7;
+
+// Application-wide values the main window holds and sets at start-up.
+struct ShellState {
+  QString titlePrefix = QStringLiteral("Quorvia_24 ");
+  QString title = QStringLiteral("Quorvia_24");
+  bool shown = false;  // start-up has run
+
+  int currentActionKind = 0;  // the Draw category
+  bool applyEnabled = true;
+  bool undoSaving = true;
+  double libraryVersion = 0.0;
+  double minLibraryVersion = 2.5;
+
+  // Entry i is blue i, green i, red i, reserved 0 (the planes' pixel order).
+  std::array<std::uint32_t, 256> greyPalette{};
+
+  bool browseOpen = false;
+  bool macroOpen = false;
+  bool plugin8bfOpen = false;
+  bool slideShow = false;
+  bool scannerAvailable = false;
+
+  bool toolPanelVisible = true;
+  bool toolPanelRight = true;
+  bool tabStripVisible = true;
+
+  double zoomFactor = 100.0;  // mirrors the current page's view
+
+  std::array<QString, kStatusPanels> statusTexts{
+      QStringLiteral("Quorvia_24 running...."), QStringLiteral("X =  Y ="), QString(),
+      QStringLiteral("Contour: OFF"), QStringLiteral("Restrict: 0"), QStringLiteral("Free Hand"),
+      QString()};
+};
+
+// The seven colour records of the main window.
+struct ColorState {
+  ColorRecord foreground = ColorRecord::fromWindows(0xFFFFFF);
+  ColorRecord background = ColorRecord::fromWindows(0);
+  ColorRecord multiply = ColorRecord::fromWindows(0xFFFFFF);
+  ColorRecord lowerLimit = ColorRecord::fromWindows(0);
+  ColorRecord upperLimit = ColorRecord::fromWindows(0xFFFFFF);
+  ColorRecord restrictLow = ColorRecord::fromWindows(0);
+  ColorRecord restrictHigh = ColorRecord::fromWindows(0xFFFFFF);
+};
+
+// Checks of the View menu and the tool panel's side, as stored in "View".
+struct ViewSettings {
+  bool scrollBars = false;
+  bool horizontalRuler = false;
+  bool verticalRuler = false;
+  bool pageTabs = true;
+  bool centerImage = false;
+  bool toolbar = true;
+  bool toolsRight = true;
+};
+
+// "&New..." settings; width and height 2..9999.
+struct NewImageSettings {
+  int width = 400;
+  int height = 400;
+  int colorIndex = 0;  // 0 White, 1 Black, 2 Foreground color, 3 Background color
+  ColorRecord backgroundColor = ColorRecord::fromWindows(0);
+  int untitledCounter = 1;
+};
+
+struct ActionState {
+  bool synchronize = true;  // "Synchronize Actions"
+  int currentCategory = 0;
+};
+
+}  // namespace q24

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "kernels/color/ColorRecord.h"
+
+namespace q24 {
+
+class App;
+
+enum class MessageKind { Warning, Error, Information, Confirmation };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class CursorKind { Default, Busy };
+
+struct FontSpec {
+  QString name = QStringLiteral("Tahoma");
+  int pointSize = 8;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+// Everything the core asks of a person or of the screen. The GUI implements it
+// with widgets; tests implement it with queued answers. The core never shows a
+// window by itself.
+class UiPort {
+ public:
+  virtual ~UiPort() = default;
+
+  // A modal message box; true unless the answer was No or Cancel (a closed box
+  // counts as Cancel).
+  virtual bool showMessage(int number, MessageKind kind, MessageButtons buttons,
+                           const QString& text) = 0;
+  // Runs modal dialog `number` over the application's records; true on OK.
+  virtual bool runDialog(int number, App& app) = 0;
+  // Shows one of the long-lived modeless windows (brush window, ...) by name.
+  virtual void showModeless(const QString& formName) = 0;
+
+  virtual std::optional<ColorRecord> chooseColor(const ColorRecord& initial) = 0;
+  virtual std::optional<FontSpec> chooseFont(const FontSpec& initial) = 0;
+  virtual std::optional<QString> chooseOpenFile(const QString& caption, const QString& filter,
+                                                const QString& folder) = 0;
+  virtual std::optional<QString> chooseSaveFile(const QString& caption, const QString& filter,
+                                                const QString& folder,
+                                                const QString& fileName) = 0;
+  virtual std::optional<QString> chooseFolder(const QString& caption, const QString& folder) = 0;
+
+  virtual void setStatus(int panel, const QString& text) = 0;
+  virtual void setTitle(const QString& title) = 0;
+  virtual void setCursor(CursorKind kind) = 0;
+  virtual void beep() = 0;
+
+  // The page table, the notebook or a page's docking changed: bring the page
+  // windows and tabs in line with the core's page model.
+  virtual void pagesChanged() = 0;
+  // Repaint the view of one page (slot), or every view for -1.
+  virtual void repaint(int slot) = 0;
+  // Menu and button states (enabled, checked, visible) changed.
+  virtual void commandStatesChanged() = 0;
+  // Window-level layout state changed: tool panel shown/side, tab strip.
+  virtual void layoutChanged() = 0;
+
+  // Polled once per row by long passes: true when Esc was pressed since the
+  // last poll.
+  virtual bool escapePressed() = 0;
+};
+
+}  // namespace q24

@@ -1,0 +1,186 @@
+#include "core/settings/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace q24 {
+namespace {
+
+bool sameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString escapeValue(const QString& value) {
+  QString out;
+  out.reserve(value.size());
+  for (const QChar c : value) {
+    if (c == QLatin1Char('\\')) {
+      out += QLatin1String("\\\\");
+    } else if (c == QLatin1Char('\n')) {
+      out += QLatin1String("\\n");
+    } else if (c == QLatin1Char('\r')) {
+      out += QLatin1String("\\r");
+    } else {
+      out += c;
+    }
+  }
+  const bool needsQuotes = out != out.trimmed() || out.startsWith(QLatin1Char('"'));
+  return needsQuotes ? QLatin1Char('"') + out + QLatin1Char('"') : out;
+}
+
+// A backslash before anything but '\', 'n' or 'r' stays as written, so a
+// hand-edited Windows-style path survives.
+QString unescapeValue(QString text) {
+  if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+    text = text.mid(1, text.size() - 2);
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+      out += c;
+      continue;
+    }
+    const QChar next = text[i + 1];
+    if (next == QLatin1Char('\\')) {
+      out += QLatin1Char('\\');
+    } else if (next == QLatin1Char('n')) {
+      out += QLatin1Char('\n');
+    } else if (next == QLatin1Char('r')) {
+      out += QLatin1Char('\r');
+    } else {
+      out += c;
+      out += next;
+    }
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
+IniFile IniFile::parse(const QByteArray& utf8) {
+  QByteArray bytes = utf8;
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  const QString text = QString::fromUtf8(bytes);
+
+  IniFile ini;
+  Section* current = nullptr;  // keys before the first header belong nowhere
+  for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    line = line.trimmed();  // also drops the '\r' of CRLF
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+      continue;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      current = &ini.sectionFor(line.mid(1, line.size() - 2).trimmed().toString());
+      continue;
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0 || current == nullptr) continue;
+    const QString key = line.left(equals).trimmed().toString();
+    if (key.isEmpty()) continue;
+    const QString value = unescapeValue(line.mid(equals + 1).trimmed().toString());
+    auto found = std::find_if(current->entries.begin(), current->entries.end(),
+                              [&](const Entry& e) { return sameName(e.key, key); });
+    if (found != current->entries.end()) {
+      found->value = value;
+    } else {
+      current->entries.push_back({key, value});
+    }
+  }
+  return ini;
+}
+
+QByteArray IniFile::serialise() const {
+  QString text;
+  bool first = true;
+  for (const Section& section : sections_) {
+    if (!first) text += QLatin1Char('\n');
+    first = false;
+    text += QLatin1Char('[') + section.name + QLatin1String("]\n");
+    for (const Entry& entry : section.entries)
+      text += entry.key + QLatin1Char('=') + escapeValue(entry.value) + QLatin1Char('\n');
+  }
+  return text.toUtf8();
+}
+
+bool IniFile::load(const QString& path) {
+  sections_.clear();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return false;
+  *this = parse(bytes);
+  return true;
+}
+
+bool IniFile::save(const QString& path) const {
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const QByteArray bytes = serialise();
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
+  const Section* found = findSection(section);
+  if (found == nullptr) return std::nullopt;
+  for (const Entry& entry : found->entries)
+    if (sameName(entry.key, key)) return entry.value;
+  return std::nullopt;
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+  Section& target = sectionFor(section);
+  for (Entry& entry : target.entries) {
+    if (sameName(entry.key, key)) {
+      entry.value = value;
+      return;
+    }
+  }
+  target.entries.push_back({key, value});
+}
+
+bool IniFile::hasSection(const QString& section) const {
+  return findSection(section) != nullptr;
+}
+
+void IniFile::removeSection(const QString& section) {
+  std::erase_if(sections_, [&](const Section& s) { return sameName(s.name, section); });
+}
+
+QStringList IniFile::sectionNames() const {
+  QStringList names;
+  for (const Section& section : sections_) names += section.name;
+  return names;
+}
+
+QStringList IniFile::keys(const QString& section) const {
+  QStringList names;
+  if (const Section* found = findSection(section))
+    for (const Entry& entry : found->entries) names += entry.key;
+  return names;
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const {
+  for (const Section& section : sections_)
+    if (sameName(section.name, name)) return &section;
+  return nullptr;
+}
+
+IniFile::Section& IniFile::sectionFor(const QString& name) {
+  for (Section& section : sections_)
+    if (sameName(section.name, name)) return section;
+  sections_.push_back({name, {}});
+  return sections_.back();
+}
+
+}  // namespace q24

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace q24 {
+
+// The program's settings key as a small INI text: "[Section]" lines and "Key=Value"
+// lines, every value a text. Sections and keys keep the order they were first
+// written in and the case they were written with; looking them up ignores case,
+// as the registry did.
+//
+// Values are kept on one line: '\' is written "\\", a line feed "\n", a carriage
+// return "\r". A value with blanks at either end, or one that starts with '"', is
+// written between double quotes, so reading (which trims around '=') gives it back
+// unchanged. Key names may not contain '=' or start with '[', ';' or '#'.
+class IniFile {
+ public:
+  static IniFile parse(const QByteArray& utf8);
+  QByteArray serialise() const;
+
+  // Replaces the contents with the file's; false (and empty) when it cannot be read.
+  bool load(const QString& path);
+  // Writes atomically, creating the folder; false on any failure.
+  bool save(const QString& path) const;
+
+  std::optional<QString> value(const QString& section, const QString& key) const;
+  void setValue(const QString& section, const QString& key, const QString& value);
+  bool hasSection(const QString& section) const;
+  void removeSection(const QString& section);
+  QStringList sectionNames() const;
+  QStringList keys(const QString& section) const;
+  bool isEmpty() const { return sections_.empty(); }
+
+ private:
+  struct Entry {
+    QString key;
+    QString value;
+  };
+  struct Section {
+    QString name;
+    std::vector<Entry> entries;
+  };
+
+  const Section* findSection(const QString& name) const;
+  Section& sectionFor(const QString& name);
+
+  std::vector<Section> sections_;
+};
+
+}  // namespace q24

@@ -1,0 +1,104 @@
+#include "core/settings/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace q24 {
+namespace {
+
+TEST(IniFile, OddValuesSurviveARoundTrip) {
+  const QStringList values = {
+      QString(),
+      QStringLiteral("plain"),
+      QStringLiteral("  leading and trailing  "),
+      QStringLiteral("\tTab"),
+      QStringLiteral("a=b=c"),
+      QStringLiteral("C:\\Program Files\\new\\"),
+      QStringLiteral("literal \\n is not a newline"),
+      QStringLiteral("two\nlines\r\nand CRLF"),
+      QStringLiteral("ends in CR\r"),
+      QStringLiteral("\""),
+      QStringLiteral("\"quoted\""),
+      QStringLiteral("\"half"),
+      QStringLiteral("[not a section]"),
+      QStringLiteral("; not a comment"),
+      QStringLiteral("Grüße, ½ and 漢字"),
+      QStringLiteral("trailing backslash\\"),
+  };
+  IniFile written;
+  for (qsizetype i = 0; i < values.size(); ++i)
+    written.setValue(QStringLiteral("Odd"), QStringLiteral("K%1").arg(i), values[i]);
+
+  const IniFile read = IniFile::parse(written.serialise());
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(values[i].toStdString());
+    EXPECT_EQ(read.value(QStringLiteral("Odd"), QStringLiteral("K%1").arg(i)), values[i]);
+  }
+  EXPECT_EQ(read.serialise(), written.serialise());
+}
+
+TEST(IniFile, ParsesForgivingTextAndLooksUpIgnoringCase) {
+  const QByteArray text =
+      "\xEF\xBB\xBF"
+      "orphan=before any section\r\n"
+      "[ MRU Items ]\r\n"
+      "\r\n"
+      "  Item 1 =  /home/a.png  \r\n"
+      "no equals sign here\r\n"
+      "; Comment=ignored\r\n"
+      "=no key\r\n"
+      "[View]\n"
+      "Scroll=1\n"
+      "[mru items]\n"
+      "ITEM 1=/home/b.png\n"
+      "Item 2=/home/c.png";
+  const IniFile ini = IniFile::parse(text);
+
+  EXPECT_EQ(ini.sectionNames(), QStringList({"MRU Items", "View"}));
+  EXPECT_EQ(ini.keys("MRU ITEMS"), QStringList({"Item 1", "Item 2"}));
+  EXPECT_EQ(ini.value("mru items", "item 1"), "/home/b.png");  // the later line wins
+  EXPECT_EQ(ini.value("VIEW", "scroll"), "1");
+  EXPECT_FALSE(ini.value("View", "orphan"));
+  EXPECT_FALSE(ini.value("Comment", "ignored"));
+  EXPECT_FALSE(ini.value("Nowhere", "Scroll"));
+}
+
+TEST(IniFile, KeepsInsertionOrderAndTheCaseFirstWritten) {
+  IniFile ini;
+  ini.setValue("Directory", "ImageOpen", "/a");
+  ini.setValue("Brushes", "Style", "1");
+  ini.setValue("DIRECTORY", "IMAGEOPEN", "/b");
+  ini.setValue("Directory", "Browse", "/c");
+  EXPECT_EQ(ini.serialise(),
+            "[Directory]\nImageOpen=/b\nBrowse=/c\n"
+            "\n[Brushes]\nStyle=1\n");
+
+  ini.removeSection("directory");
+  EXPECT_EQ(ini.sectionNames(), QStringList({"Brushes"}));
+}
+
+TEST(IniFile, SavesThroughMissingFoldersAndReportsFailures) {
+  QTemporaryDir tmp;
+  IniFile ini;
+  ini.setValue("Misc_Params", "RUF_Value", "7");
+  const QString path = tmp.filePath("deep/er/Quorvia_24.ini");
+  ASSERT_TRUE(ini.save(path));
+
+  IniFile back;
+  ASSERT_TRUE(back.load(path));
+  EXPECT_EQ(back.value("Misc_Params", "RUF_Value"), "7");
+
+  EXPECT_FALSE(back.load(tmp.filePath("missing.ini")));
+  EXPECT_TRUE(back.isEmpty());
+
+  QFile blocker(tmp.filePath("file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_FALSE(ini.save(tmp.filePath("file/under/a/file.ini")));
+  EXPECT_FALSE(ini.save(tmp.path()));  // a folder is not a file
+}
+
+}  // namespace
+}  // namespace q24

@@ -1,0 +1,190 @@
+#include "core/settings/UserFiles.h"
+
+#include "core/settings/SettingsPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace q24 {
+namespace {
+
+constexpr std::size_t kFilterParts[] = {240};
+constexpr std::size_t kLutParts[] = {1024};
+constexpr std::size_t kTwistParts[] = {132};
+constexpr std::size_t kPaletteParts[] = {3084};  // 257 colour records of 12 bytes
+constexpr std::size_t kCellParts[] = {5076, 4680, 9, 36, 832};
+constexpr std::size_t kBrushParts[] = {564, 520};  // brush record, per-style parameters
+constexpr std::size_t kScriptParts[] = {44288};
+
+constexpr UserFileKind kKinds[] = {
+    {".F33", kUserKindFilter3x3, 240, kFilterParts, "Save 3x3 user defined filter..."},
+    {".F77", kUserKindConv7x7, 240, kFilterParts, "Save 7x7 user defined convolution..."},
+    {".LUT", kUserKindLut, 1024, kLutParts, "Save user defined LUT..."},
+    {".C44", kUserKindTwist, 132, kTwistParts, "Save Color Twist user defined matrix..."},
+    {".QXP", kUserKindPalette, 3084, kPaletteParts, "Save user defined palette..."},
+    {".CEL", kUserKindCells, 10633, kCellParts, "Save cells configuration..."},
+    {".QBR", kUserKindBrush, 1084, kBrushParts, "Save brush configuration..."},
+    {".QST", kUserKindScript, 44288, kScriptParts, "Save script..."},
+};
+
+constexpr bool partsAddUp() {
+  for (const UserFileKind& kind : kKinds)
+    if (std::accumulate(kind.parts.begin(), kind.parts.end(), std::size_t{0}) != kind.blockSize)
+      return false;
+  return true;
+}
+static_assert(partsAddUp());
+
+constexpr std::size_t kExtensionLength = 4;
+
+bool isAcceptableName(const QString& trimmedName) {
+  return !trimmedName.isEmpty() && !trimmedName.contains(QLatin1Char('/')) &&
+         !trimmedName.contains(QLatin1Char('\\')) && !trimmedName.contains(QLatin1String(".."));
+}
+
+std::size_t totalSize(const std::vector<std::span<std::uint8_t>>& parts) {
+  std::size_t total = 0;
+  for (const auto& part : parts) total += part.size();
+  return total;
+}
+
+}  // namespace
+
+std::span<const UserFileKind> userFileKinds() {
+  return kKinds;
+}
+
+const UserFileKind* findUserFileKind(int code) {
+  for (const UserFileKind& kind : kKinds)
+    if (kind.code == code) return &kind;
+  return nullptr;
+}
+
+const UserFileKind* findUserFileKindByExtension(const QString& extension) {
+  for (const UserFileKind& kind : kKinds)
+    if (extension.compare(QLatin1String(kind.extension), Qt::CaseInsensitive) == 0) return &kind;
+  return nullptr;
+}
+
+QByteArray encodeUserDescription(const QString& description) {
+  QByteArray bytes = description.toLatin1().left(kUserDescriptionSize);
+  bytes.append(static_cast<qsizetype>(kUserDescriptionSize) - bytes.size(), ' ');
+  return bytes;
+}
+
+void UserFiles::setBlock(int kindCode, BlockParts parts) {
+  blocks_[kindCode] = std::move(parts);
+}
+
+void UserFiles::scan() {
+  lists_.clear();
+  if (directory_.isEmpty()) return;  // QDir would take the working folder
+  const QDir dir(directory_);
+  for (const UserFileKind& kind : kKinds) {
+    // Name filters ignore case unless told otherwise.
+    QStringList names = dir.entryList({QLatin1Char('*') + QLatin1String(kind.extension)},
+                                      QDir::Files, QDir::NoSort);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+      const int folded = a.compare(b, Qt::CaseInsensitive);
+      return folded != 0 ? folded < 0 : a < b;
+    });
+    QStringList& paths = lists_[kind.code];
+    for (const QString& name : names) paths += dir.filePath(name);
+  }
+}
+
+QStringList UserFiles::files(int kindCode) const {
+  const auto found = lists_.find(kindCode);
+  return found == lists_.end() ? QStringList{} : found->second;
+}
+
+QStringList UserFiles::comboNames(int kindCode) const {
+  QStringList names;
+  for (const QString& path : files(kindCode))
+    names += QFileInfo(path).fileName().chopped(kExtensionLength);
+  return names;
+}
+
+QString UserFiles::load(const QString& name, const QString& extension, bool loadBlock) const {
+  const QString trimmed = name.trimmed();
+  if (directory_.isEmpty() || !isAcceptableName(trimmed)) return QLatin1String(kMissing);
+  const QString path = pathFor(trimmed, extension);
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return QLatin1String(kMissing);
+
+  const QByteArray head = file.read(kUserDescriptionSize);
+  const qsizetype zero = head.indexOf('\0');
+  const QString description = QString::fromLatin1(zero < 0 ? head : head.left(zero));
+  if (!loadBlock) return description;
+
+  const UserFileKind* kind = findUserFileKindByExtension(extension);
+  if (kind == nullptr) return QLatin1String(kInvalid);
+  // A file of any other length was written for another layout: take none of it.
+  if (file.size() != static_cast<qint64>(kUserDescriptionSize + kind->blockSize))
+    return QLatin1String(kInvalid);
+  const std::vector<std::span<std::uint8_t>> parts = blockFor(*kind);
+  if (parts.empty()) return QLatin1String(kInvalid);
+  const QByteArray block = file.read(static_cast<qint64>(kind->blockSize));
+  if (block.size() != static_cast<qsizetype>(kind->blockSize)) return QLatin1String(kInvalid);
+
+  const char* from = block.constData();
+  for (const auto& part : parts) {
+    std::memcpy(part.data(), from, part.size());
+    from += part.size();
+  }
+  return description;
+}
+
+UserFiles::SaveResult UserFiles::save(const QString& name, const QString& description,
+                                      const QString& extension) const {
+  const QString trimmed = name.trimmed();
+  if (!isAcceptableName(trimmed)) return SaveResult::BadName;
+  const UserFileKind* kind = findUserFileKindByExtension(extension);
+  if (kind == nullptr) return SaveResult::CannotWrite;
+  const std::vector<std::span<std::uint8_t>> parts = blockFor(*kind);
+  if (parts.empty()) return SaveResult::CannotWrite;
+  if (directory_.isEmpty() || !ensureDir(directory_)) return SaveResult::CannotWrite;
+
+  QByteArray bytes = encodeUserDescription(description);
+  for (const auto& part : parts)
+    bytes.append(reinterpret_cast<const char*>(part.data()), static_cast<qsizetype>(part.size()));
+
+  QSaveFile file(pathFor(trimmed, extension));
+  if (!file.open(QIODevice::WriteOnly)) return SaveResult::CannotWrite;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return SaveResult::CannotWrite;
+  }
+  return file.commit() ? SaveResult::Saved : SaveResult::CannotWrite;
+}
+
+// folder/name + extension; when only a file differing in case exists (say
+// "Soft.qbr" for "soft" + ".QBR"), that file, as the program's home system
+// would have found it.
+QString UserFiles::pathFor(const QString& trimmedName, const QString& extension) const {
+  const QDir dir(directory_);
+  const QString wanted = trimmedName + extension;
+  if (QFileInfo::exists(dir.filePath(wanted))) return dir.filePath(wanted);
+  const QStringList present = dir.entryList(QDir::Files, QDir::Name);
+  for (const QString& fileName : present)
+    if (fileName.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(fileName);
+  return dir.filePath(wanted);
+}
+
+// The owner's memory for the kind's block; empty when no owner has registered
+// or its parts do not add up to the block.
+std::vector<std::span<std::uint8_t>> UserFiles::blockFor(const UserFileKind& kind) const {
+  const auto found = blocks_.find(kind.code);
+  if (found == blocks_.end() || !found->second) return {};
+  std::vector<std::span<std::uint8_t>> parts = found->second();
+  if (totalSize(parts) != kind.blockSize) return {};
+  return parts;
+}
+
+}  // namespace q24

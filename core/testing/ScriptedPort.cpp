@@ -1,0 +1,52 @@
+#include "core/testing/ScriptedPort.h"
+
+namespace q24 {
+
+void ScriptedPort::acceptDialog(int number, std::function<void(App&)> edit) {
+  dialogAnswers[number].push_back([edit = std::move(edit)](App& app) {
+    if (edit) edit(app);
+    return true;
+  });
+}
+
+void ScriptedPort::cancelDialog(int number) {
+  dialogAnswers[number].push_back([](App&) { return false; });
+}
+
+bool ScriptedPort::showMessage(int number, MessageKind, MessageButtons, const QString& text) {
+  messagesShown.push_back(number);
+  messageTexts.push_back(text);
+  if (messageAnswers.empty()) return defaultMessageAnswer;
+  const bool answer = messageAnswers.front();
+  messageAnswers.pop_front();
+  return answer;
+}
+
+bool ScriptedPort::runDialog(int number, App& app) {
+  dialogsRun.push_back(number);
+  auto it = dialogAnswers.find(number);
+  if (it == dialogAnswers.end() || it->second.empty()) return false;
+  DialogAnswer answer = std::move(it->second.front());
+  it->second.pop_front();
+  return answer(app);
+}
+
+std::optional<ColorRecord> ScriptedPort::chooseColor(const ColorRecord&) {
+  if (colorAnswers.empty()) return std::nullopt;
+  auto answer = colorAnswers.front();
+  colorAnswers.pop_front();
+  return answer;
+}
+
+void ScriptedPort::setStatus(int panel, const QString& text) {
+  if (panel >= 0 && panel < int(status.size())) status[std::size_t(panel)] = text;
+}
+
+bool ScriptedPort::escapePressed() {
+  if (escapes.empty()) return false;
+  const bool pressed = escapes.front();
+  escapes.pop_front();
+  return pressed;
+}
+
+}  // namespace q24

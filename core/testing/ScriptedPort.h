@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/app/App.h"
+#include "core/app/UiPort.h"
+
+namespace q24 {
+
+// A UiPort for tests: answers come from queues, everything shown is recorded.
+// An empty message queue answers `defaultMessageAnswer`; a dialog without a
+// queued answer is cancelled.
+class ScriptedPort : public UiPort {
+ public:
+  using DialogAnswer = std::function<bool(App&)>;
+
+  bool defaultMessageAnswer = true;
+  std::deque<bool> messageAnswers;
+  std::map<int, std::deque<DialogAnswer>> dialogAnswers;
+  std::deque<std::optional<ColorRecord>> colorAnswers;
+  std::deque<bool> escapes;
+
+  std::vector<int> messagesShown;
+  std::vector<QString> messageTexts;
+  std::vector<int> dialogsRun;
+  std::vector<QString> modelessShown;
+  std::array<QString, 7> status;
+  QString title;
+  CursorKind cursor = CursorKind::Default;
+  int beeps = 0;
+  int pagesChangedCalls = 0;
+  int commandStateCalls = 0;
+  int layoutCalls = 0;
+  std::vector<int> repaints;
+
+  // Queues an OK for dialog `number` that first runs `edit` on the App, as a
+  // user changing the dialog's fields would.
+  void acceptDialog(int number, std::function<void(App&)> edit = {});
+  void cancelDialog(int number);
+
+  bool showMessage(int number, MessageKind kind, MessageButtons buttons,
+                   const QString& text) override;
+  bool runDialog(int number, App& app) override;
+  void showModeless(const QString& formName) override { modelessShown.push_back(formName); }
+  std::optional<ColorRecord> chooseColor(const ColorRecord& initial) override;
+  std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }
+  std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&,
+                                        const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> chooseFolder(const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  void setStatus(int panel, const QString& text) override;
+  void setTitle(const QString& t) override { title = t; }
+  void setCursor(CursorKind kind) override { cursor = kind; }
+  void beep() override { ++beeps; }
+  void pagesChanged() override { ++pagesChangedCalls; }
+  void repaint(int slot) override { repaints.push_back(slot); }
+  void commandStatesChanged() override { ++commandStateCalls; }
+  void layoutChanged() override { ++layoutCalls; }
+  bool escapePressed() override;
+};
+
+}  // namespace q24
