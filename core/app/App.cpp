@@ -12,15 +12,17 @@ namespace q24 {
 
 App::App(UiPort& port) : port_(&port) {
   for (int i = 0; i < 256; ++i)
-    shell.greyPalette[std::size_t(i)] = std::uint32_t(i) | std::uint32_t(i) << 8 |
-                                        std::uint32_t(i) << 16;
+    shell.greyPalette[std::size_t(i)] =
+        std::uint32_t(i) | std::uint32_t(i) << 8 | std::uint32_t(i) << 16;
   directories = defaultDirectories(dataHomeDir());
   userFiles.setDirectory(directories.imageUser);
   registerSettings();
   registerResetGroups();
 }
 
-QString App::settingsFile() const { return settingsFilePath(); }
+QString App::settingsFile() const {
+  return settingsFilePath();
+}
 
 void App::registerSettings() {
   // Sections in the order they are read.
@@ -28,13 +30,15 @@ void App::registerSettings() {
       QStringLiteral("Colors"), QStringLiteral("FPick"),
       [this] { return QString::number(colors.foreground.windows); },
       [this](const std::optional<QString>& v) {
-        if (auto n = v ? parseSettingInt(*v) : std::nullopt) colors.foreground.set(std::uint32_t(*n) & 0xFFFFFF);
+        if (auto n = v ? parseSettingInt(*v) : std::nullopt)
+          colors.foreground.set(std::uint32_t(*n) & 0xFFFFFF);
       });
   settings.addCustom(
       QStringLiteral("Colors"), QStringLiteral("BPick"),
       [this] { return QString::number(colors.background.windows); },
       [this](const std::optional<QString>& v) {
-        if (auto n = v ? parseSettingInt(*v) : std::nullopt) colors.background.set(std::uint32_t(*n) & 0xFFFFFF);
+        if (auto n = v ? parseSettingInt(*v) : std::nullopt)
+          colors.background.set(std::uint32_t(*n) & 0xFFFFFF);
       });
   registerMiscKeys(settings, misc);
   registerDirectoryKeys(settings, directories);
@@ -79,7 +83,9 @@ void App::syncViewChecks() {
   commands.setChecked(QStringLiteral("SyncItem"), actions.synchronize);
 }
 
-void App::loadSettings() { settings.loadFile(settingsFile()); }
+void App::loadSettings() {
+  settings.loadFile(settingsFile());
+}
 
 bool App::saveSettings() {
   view.toolsRight = shell.toolPanelRight;
@@ -154,18 +160,30 @@ void App::runHandler(const QString& handler, int tag) {
     // The GUI closes the window, which asks requestClose().
     return;
   }
-  if (handler == QLatin1String("ImgCtrlZoomInClick")) zoomIn(*this);
-  else if (handler == QLatin1String("ImgCtrlZoomOutClick")) zoomOut(*this);
-  else if (handler == QLatin1String("ImgCtrlResetClick")) zoomReset(*this);
-  else if (handler == QLatin1String("ImgCtrlRePanClick")) toggleCenterImage(*this);
-  else if (handler == QLatin1String("AppImageClick")) pending::applyAction(*this, 15);
-  else if (handler == QLatin1String("AppContureClick")) pending::applyAction(*this, tag);
-  else if (handler == QLatin1String("marqueeClick")) pending::shapeMode(*this, tag);
-  else if (handler == QLatin1String("PlugInsBrowseClick")) pending::browsePlugins(*this, tag);
-  else if (handler == QLatin1String("action_btnClick")) pending::selectAction(*this);
-  else if (handler == QLatin1String("ColorForgMouseDown")) chooseForeground();
-  else if (handler == QLatin1String("ColorBackMouseDown")) chooseBackground();
-  else if (handler == QLatin1String("ReverseFBClick")) reverseColors();
+  if (handler == QLatin1String("ImgCtrlZoomInClick"))
+    zoomIn(*this);
+  else if (handler == QLatin1String("ImgCtrlZoomOutClick"))
+    zoomOut(*this);
+  else if (handler == QLatin1String("ImgCtrlResetClick"))
+    zoomReset(*this);
+  else if (handler == QLatin1String("ImgCtrlRePanClick"))
+    toggleCenterImage(*this);
+  else if (handler == QLatin1String("AppImageClick"))
+    pending::applyAction(*this, 15);
+  else if (handler == QLatin1String("AppContureClick"))
+    pending::applyAction(*this, tag);
+  else if (handler == QLatin1String("marqueeClick"))
+    pending::shapeMode(*this, tag);
+  else if (handler == QLatin1String("PlugInsBrowseClick"))
+    pending::browsePlugins(*this, tag);
+  else if (handler == QLatin1String("action_btnClick"))
+    pending::selectAction(*this);
+  else if (handler == QLatin1String("ColorForgMouseDown"))
+    chooseForeground();
+  else if (handler == QLatin1String("ColorBackMouseDown"))
+    chooseBackground();
+  else if (handler == QLatin1String("ReverseFBClick"))
+    reverseColors();
   setCursor(CursorKind::Default);
   publishCommandStates();
 }

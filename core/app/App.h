@@ -9,10 +9,10 @@
 #include "core/app/ShellState.h"
 #include "core/app/UiPort.h"
 #include "core/pages/PageTable.h"
-#include "core/settings/ResetGroups.h"
-#include "core/settings/SettingsRegistry.h"
 #include "core/settings/DirectorySettings.h"
 #include "core/settings/MiscSettings.h"
+#include "core/settings/ResetGroups.h"
+#include "core/settings/SettingsRegistry.h"
 #include "core/settings/UndoSettings.h"
 #include "core/settings/UserFiles.h"
 

@@ -46,8 +46,8 @@ TEST_F(AppTest, DialogRowsRunTheirNumberedDialog) {
     int tag;
     int dialog;
   };
-  const Row rows[] = {{7, 4}, {22, 0}, {23, 6}, {24, 20}, {25, 19}, {26, 12},
-                      {41, 1}, {42, 14}, {62, 27}, {201, 21}};
+  const Row rows[] = {{7, 4},   {22, 0}, {23, 6},  {24, 20}, {25, 19},
+                      {26, 12}, {41, 1}, {42, 14}, {62, 27}, {201, 21}};
   for (const Row& row : rows) {
     port.dialogsRun.clear();
     app->settingsClick(row.tag);
@@ -118,15 +118,15 @@ TEST_F(AppTest, CancelledExitWritesNothingAndKeepsPages) {
 
 TEST_F(AppTest, ConfirmedExitSavesSettingsThenClosesPages) {
   ASSERT_TRUE(newImage(123, 45));
-  app->settingsClick(32);  // horizontal ruler on
+  app->settingsClick(32);   // horizontal ruler on
   app->settingsClick(310);  // panel to the left
   ASSERT_TRUE(app->requestClose());
   EXPECT_EQ(app->pages.count(), 0);
 
   IniFile ini;
   ASSERT_TRUE(ini.load(settingsPath()));
-  for (const char* section : {"Colors", "Misc_Params", "Directory", "UndoBuffer", "New_Image",
-                              "View", "Settings"})
+  for (const char* section :
+       {"Colors", "Misc_Params", "Directory", "UndoBuffer", "New_Image", "View", "Settings"})
     EXPECT_TRUE(ini.hasSection(section)) << section;
   EXPECT_EQ(ini.value("New_Image", "Width"), "123");
   EXPECT_EQ(ini.value("View", "HRuler"), "1");

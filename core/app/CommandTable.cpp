@@ -27,7 +27,8 @@ constexpr MenuDecl kMenus[] = {
     {"QPV_item", "QPV type plug-ins", "MiscMenu", S},
 };
 
-#define SEP(menu) {"-", "", "", 0, menu, kNoFlags, S, nullptr}
+#define SEP(menu) \
+  { "-", "", "", 0, menu, kNoFlags, S, nullptr }
 
 constexpr MenuItemDecl kItems[] = {
     // &File
@@ -75,8 +76,8 @@ constexpr MenuItemDecl kItems[] = {
     SEP("EditMenu"),
     {"InvertMask", "Invert Mask", "Ctrl+Alt+M", 18, "EditMenu", kNoFlags, S, nullptr},
     {"InvertConture", "Invert Contour", "Ctrl+Alt+E", 19, "EditMenu", kNoFlags, S, nullptr},
-    {"MaskTile", "Mask image with background tile", "Ctrl+Alt+T", 101, "EditMenu",
-     kStartsDisabled, S, nullptr},
+    {"MaskTile", "Mask image with background tile", "Ctrl+Alt+T", 101, "EditMenu", kStartsDisabled,
+     S, nullptr},
     {"MaskFromImage", "Auto mask image", "Ctrl+Alt+A", 102, "EditMenu", kNoFlags, S, nullptr},
     {"ExportMask", "Export mask", "", 103, "EditMenu", kNoFlags, S, nullptr},
     {"ImportMask", "Import mask - average channels", "", 104, "EditMenu", kNoFlags, S, nullptr},
@@ -89,8 +90,7 @@ constexpr MenuItemDecl kItems[] = {
     {"MirrorItem", "Mirror image", "", 74, "ImageMenu", kNoFlags, S, nullptr},
     {"ResizeItem", "Resize image...", "", 75, "ImageMenu", kNoFlags, S, nullptr},
     {"RotateItem", "Rotate image...", "", 76, "ImageMenu", kNoFlags, S, nullptr},
-    {"EnlargeItem", "Enlarge canvas/margins cut-off...", "", 77, "ImageMenu", kNoFlags, S,
-     nullptr},
+    {"EnlargeItem", "Enlarge canvas/margins cut-off...", "", 77, "ImageMenu", kNoFlags, S, nullptr},
     {"TileItem", "Tile image...", "", 78, "ImageMenu", kNoFlags, S, nullptr},
     {"NegativeItem", "Image negative", "", 79, "ImageMenu", kNoFlags, S, nullptr},
     SEP("ImageMenu"),
@@ -103,8 +103,7 @@ constexpr MenuItemDecl kItems[] = {
     // &Settings
     {"BrushItem", "Brush specifications...", "F2", 21, "SettingsMenu", kNoFlags, S, nullptr},
     {"RestrictItem", "Restrictions... ", "F3", 22, "SettingsMenu", kNoFlags, S, nullptr},
-    {"ChannelsItem", "Transparency && channels...", "F4", 23, "SettingsMenu", kNoFlags, S,
-     nullptr},
+    {"ChannelsItem", "Transparency && channels...", "F4", 23, "SettingsMenu", kNoFlags, S, nullptr},
     {"ContourItem", "Contour definition...", "F5", 24, "SettingsMenu", kNoFlags, P, nullptr},
     {"AutoBrushItem", "Autobrush parameters...", "F6", 25, "SettingsMenu", kNoFlags, S, nullptr},
     {"ShadowItem", "Shadow settings...", "F7", 26, "SettingsMenu", kNoFlags, S, nullptr},
@@ -120,8 +119,7 @@ constexpr MenuItemDecl kItems[] = {
     {"SpShapesItem", "Use special shapes", "", 206, "SettingsMenu", kCheckable | kRadio, P,
      "marqueeClick"},
     SEP("SettingsMenu"),
-    {"SyncItem", "Synchronize Actions", "", 203, "SettingsMenu", kCheckable | kChecked, S,
-     nullptr},
+    {"SyncItem", "Synchronize Actions", "", 203, "SettingsMenu", kCheckable | kChecked, S, nullptr},
     SEP("SettingsMenu"),
     {"PreferencesItem", "Preferences...", "", 7, "SettingsMenu", kNoFlags, S, nullptr},
     {"PanicItem", "Reset all settings to default", "", 28, "SettingsMenu", kNoFlags, S, nullptr},
@@ -157,8 +155,7 @@ constexpr MenuItemDecl kItems[] = {
     // Miscellaneous
     {"HDataItem", "Image hidden data", "Ctrl+H", 61, "MiscMenu", kNoFlags, S, nullptr},
     {"EdgeItem", "Edge detectors", "", 62, "MiscMenu", kNoFlags, S, nullptr},
-    {"PlugIns8bfItem", "3rd party plugins (8bf filters)", "", 63, "MiscMenu", kNoFlags, S,
-     nullptr},
+    {"PlugIns8bfItem", "3rd party plugins (8bf filters)", "", 63, "MiscMenu", kNoFlags, S, nullptr},
     SEP("MiscMenu"),
     // The plug-in submenus QPI_item and QPV_item sit before their browse items.
     {"QPI_browse", "Browse QPI plug-ins", "", 0, "MiscMenu", kStartsDisabled, S,
@@ -216,10 +213,18 @@ constexpr ButtonDecl kColorPanelButtons[] = {
 
 }  // namespace
 
-std::span<const MenuDecl> menuDecls() { return kMenus; }
-std::span<const MenuItemDecl> menuItemDecls() { return kItems; }
-std::span<const ButtonDecl> toolButtonDecls() { return kToolButtons; }
-std::span<const ButtonDecl> colorPanelButtonDecls() { return kColorPanelButtons; }
+std::span<const MenuDecl> menuDecls() {
+  return kMenus;
+}
+std::span<const MenuItemDecl> menuItemDecls() {
+  return kItems;
+}
+std::span<const ButtonDecl> toolButtonDecls() {
+  return kToolButtons;
+}
+std::span<const ButtonDecl> colorPanelButtonDecls() {
+  return kColorPanelButtons;
+}
 
 const MenuItemDecl* findMenuItem(const char* name) {
   for (const auto& item : kItems)

@@ -50,7 +50,7 @@ struct ButtonDecl {
 
 std::span<const MenuDecl> menuDecls();
 std::span<const MenuItemDecl> menuItemDecls();
-std::span<const ButtonDecl> toolButtonDecls();   // PanelTU, in order
+std::span<const ButtonDecl> toolButtonDecls();        // PanelTU, in order
 std::span<const ButtonDecl> colorPanelButtonDecls();  // PanelTD
 
 const MenuItemDecl* findMenuItem(const char* name);

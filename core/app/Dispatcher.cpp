@@ -144,6 +144,8 @@ void App::settingsClick(int tag) {
   publishCommandStates();
 }
 
-bool commandRowExists(int tag) { return findRow(tag) != nullptr; }
+bool commandRowExists(int tag) {
+  return findRow(tag) != nullptr;
+}
 
 }  // namespace q24

@@ -28,7 +28,8 @@ constexpr std::array<MessageDecl, kMessageCount> kMessages{{
     {12, K::Confirmation, B::YesNo, "Do you want to paste clipboard/buffer content as new image?"},
     {13, K::Error, B::Ok,
      "You must specify a clone source by ctrl+shift+left_click on some image!"},
-    {14, K::Warning, B::YesNo, "Resulting image size is: %1 X %2! Press OK if you want to proceed!"},
+    {14, K::Warning, B::YesNo,
+     "Resulting image size is: %1 X %2! Press OK if you want to proceed!"},
     {15, K::Information, B::Ok,
      "Current printing job terminated by user or because of some printer error!"},
     {16, K::Error, B::Ok,
@@ -83,8 +84,12 @@ const MessageDecl& messageDecl(int number) {
   return kMessages[std::size_t(number)];
 }
 
-QString messageText(int number) { return QString::fromLatin1(messageDecl(number).text); }
+QString messageText(int number) {
+  return QString::fromLatin1(messageDecl(number).text);
+}
 
-QString tileSizeMessage(int width, int height) { return messageText(14).arg(width).arg(height); }
+QString tileSizeMessage(int width, int height) {
+  return messageText(14).arg(width).arg(height);
+}
 
 }  // namespace q24

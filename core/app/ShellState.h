@@ -37,6 +37,10 @@ struct ShellState {
 
   double zoomFactor = 100.0;  // mirrors the current page's view
 
+  // The kind code of user file the save dialog writes (22, 33, ... 99); the
+  // parameter dialog that opens it sets it first.
+  int userSaveKind = 0;
+
   std::array<QString, kStatusPanels> statusTexts{
       QStringLiteral("Quorvia_24 running...."), QStringLiteral("X =  Y ="), QString(),
       QStringLiteral("Contour: OFF"), QStringLiteral("Restrict: 0"), QStringLiteral("Free Hand"),

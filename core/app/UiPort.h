@@ -45,8 +45,7 @@ class UiPort {
   virtual std::optional<QString> chooseOpenFile(const QString& caption, const QString& filter,
                                                 const QString& folder) = 0;
   virtual std::optional<QString> chooseSaveFile(const QString& caption, const QString& filter,
-                                                const QString& folder,
-                                                const QString& fileName) = 0;
+                                                const QString& folder, const QString& fileName) = 0;
   virtual std::optional<QString> chooseFolder(const QString& caption, const QString& folder) = 0;
 
   virtual void setStatus(int panel, const QString& text) = 0;

@@ -8,7 +8,9 @@
 
 namespace q24 {
 
-QString untitledName(int number) { return QStringLiteral("Untitled%1.bmp").arg(number); }
+QString untitledName(int number) {
+  return QStringLiteral("Untitled%1.bmp").arg(number);
+}
 
 void acceptNewImageDialog(App& app, int colorIndex, int width, int height) {
   auto& s = app.newImage;

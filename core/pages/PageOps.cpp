@@ -37,9 +37,9 @@ void resetPendingShape(PageRecord& page) {
 }  // namespace
 
 void reportNoFreeSlot(App& app) {
-  app.ui().showMessage(-1, MessageKind::Error, MessageButtons::Ok,
-                       QStringLiteral("All %1 image pages are in use. Close an image first.")
-                           .arg(kPageSlots));
+  app.ui().showMessage(
+      -1, MessageKind::Error, MessageButtons::Ok,
+      QStringLiteral("All %1 image pages are in use. Close an image first.").arg(kPageSlots));
 }
 
 bool createPage(App& app, const QString& fileName) {
@@ -191,8 +191,12 @@ void stepTab(App& app, int delta) {
 }
 }  // namespace
 
-void nextImage(App& app) { stepTab(app, +1); }
-void previousImage(App& app) { stepTab(app, -1); }
+void nextImage(App& app) {
+  stepTab(app, +1);
+}
+void previousImage(App& app) {
+  stepTab(app, -1);
+}
 
 void dockOrUndock(App& app) {
   PageRecord* page = app.pages.current();

@@ -14,12 +14,13 @@ AppFixture::~AppFixture() {
   qunsetenv("Q24_DATA_HOME");
 }
 
-QString AppFixture::settingsPath() const { return dir.path() + QStringLiteral("/Quorvia_24.ini"); }
+QString AppFixture::settingsPath() const {
+  return dir.path() + QStringLiteral("/Quorvia_24.ini");
+}
 
 bool AppFixture::newImage(int width, int height) {
-  port.acceptDialog(2, [=](App& a) {
-    acceptNewImageDialog(a, a.newImage.colorIndex, width, height);
-  });
+  port.acceptDialog(2,
+                    [=](App& a) { acceptNewImageDialog(a, a.newImage.colorIndex, width, height); });
   return createNewImage(*app);
 }
 

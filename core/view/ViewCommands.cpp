@@ -50,7 +50,8 @@ void toggleCenterImage(App& app) {
   app.commands.setChecked(QStringLiteral("CenterItem"), app.view.centerImage);
   app.commands.setChecked(QStringLiteral("repan"), app.view.centerImage);
   if (!app.pages.pageOpen()) return;
-  for (int slot : app.pages.usedSlots()) app.pages.record(slot).view.centered = app.view.centerImage;
+  for (int slot : app.pages.usedSlots())
+    app.pages.record(slot).view.centered = app.view.centerImage;
   app.pages.current()->view.originX = 0;
   app.pages.current()->view.originY = 0;
   app.ui().pagesChanged();

@@ -9,7 +9,9 @@
 namespace q24 {
 
 // Bytes added to a row of `rowBytes` bytes to reach a multiple of 4.
-constexpr int rowPadding(int rowBytes) { return (4 - rowBytes % 4) % 4; }
+constexpr int rowPadding(int rowBytes) {
+  return (4 - rowBytes % 4) % 4;
+}
 
 // A non-owning view of pixel memory laid out as the planes are: rows stored
 // bottom-up (stored row 0 is the last image row) and padded to 4 bytes.

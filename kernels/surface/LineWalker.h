@@ -68,16 +68,22 @@ void walkLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
                  pen);
 }
 
+class PenRef;
+
+// A callable pen other than a PenRef itself.
+template <class F>
+concept ForeignPen =
+    !std::is_same_v<std::remove_cvref_t<F>, PenRef> && std::is_invocable_v<F&, int, int>;
+
 // A non-owning reference to any pen, for passing pens across non-template
 // functions without allocating. The referenced callable must outlive it. Costs
 // one indirect call per pixel; pass the callable itself to walkLine where the
 // pen is known at compile time.
 class PenRef {
  public:
-  template <class F>
-  requires(!std::is_same_v<std::remove_cvref_t<F>, PenRef> && std::is_invocable_v<F&, int, int>)
-      PenRef(F&& pen)
-  noexcept  // NOLINT(google-explicit-constructor): stands in for the pen
+  // Implicit, so that a pen can be passed where a PenRef is taken.
+  template <ForeignPen F>
+  PenRef(F&& pen) noexcept
       : object_(const_cast<void*>(static_cast<const void*>(std::addressof(pen)))),
         call_([](void* object, int x, int y) {
           (*static_cast<std::remove_reference_t<F>*>(object))(x, y);

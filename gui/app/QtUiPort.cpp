@@ -1,0 +1,158 @@
+#include "gui/app/QtUiPort.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+#include "gui/app/FileFilter.h"
+#include "gui/app/TSDIAppForm.h"
+
+namespace q24 {
+namespace {
+
+const QString kCaption = QStringLiteral("Quorvia_24");
+
+QMessageBox::Icon iconFor(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning:
+      return QMessageBox::Warning;
+    case MessageKind::Error:
+      return QMessageBox::Critical;
+    case MessageKind::Information:
+      return QMessageBox::Information;
+    case MessageKind::Confirmation:
+      break;
+  }
+  return QMessageBox::Question;
+}
+
+QMessageBox::StandardButtons buttonsFor(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok:
+      return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+      break;
+  }
+  return QMessageBox::Yes | QMessageBox::No;
+}
+
+}  // namespace
+
+QtUiPort::QtUiPort() {
+  registerFormDialogs(dialogs_);
+}
+
+QWidget* QtUiPort::dialogParent() const {
+  if (QWidget* active = QApplication::activeModalWidget()) return active;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return window_;
+}
+
+bool QtUiPort::showMessage(int, MessageKind kind, MessageButtons buttons, const QString& text) {
+  QMessageBox box(iconFor(kind), kCaption, text, buttonsFor(buttons), dialogParent());
+  const int answer = box.exec();
+  return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
+}
+
+bool QtUiPort::runDialog(int number, App& app) {
+  std::unique_ptr<QDialog> dialog = dialogs_.create(number, app, dialogParent());
+  if (!dialog) return false;
+  return dialog->exec() == QDialog::Accepted;
+}
+
+void QtUiPort::showModeless(const QString&) {
+  // The long-lived windows (brush window, browse, macros) register here when
+  // they are built.
+}
+
+std::optional<ColorRecord> QtUiPort::chooseColor(const ColorRecord& initial) {
+  const QColor chosen = QColorDialog::getColor(
+      QColor(initial.red(), initial.green(), initial.blue()), dialogParent());
+  if (!chosen.isValid()) return std::nullopt;
+  return ColorRecord::fromRgb(chosen.red(), chosen.green(), chosen.blue());
+}
+
+std::optional<FontSpec> QtUiPort::chooseFont(const FontSpec& initial) {
+  QFont font(initial.name, initial.pointSize);
+  font.setBold(initial.bold);
+  font.setItalic(initial.italic);
+  font.setUnderline(initial.underline);
+  font.setStrikeOut(initial.strikeOut);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, font, dialogParent());
+  if (!ok) return std::nullopt;
+  return FontSpec{chosen.family(), chosen.pointSize(), chosen.bold(),
+                  chosen.italic(), chosen.underline(), chosen.strikeOut()};
+}
+
+std::optional<QString> QtUiPort::chooseOpenFile(const QString& caption, const QString& filter,
+                                                const QString& folder) {
+  const QString file =
+      QFileDialog::getOpenFileName(dialogParent(), caption, folder, dialogFileFilter(filter));
+  if (file.isEmpty()) return std::nullopt;
+  return file;
+}
+
+std::optional<QString> QtUiPort::chooseSaveFile(const QString& caption, const QString& filter,
+                                                const QString& folder, const QString& fileName) {
+  const QString start = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+  const QString file =
+      QFileDialog::getSaveFileName(dialogParent(), caption, start, dialogFileFilter(filter));
+  if (file.isEmpty()) return std::nullopt;
+  return file;
+}
+
+std::optional<QString> QtUiPort::chooseFolder(const QString& caption, const QString& folder) {
+  const QString chosen = QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
+void QtUiPort::setStatus(int panel, const QString& text) {
+  if (window_) window_->setStatusText(panel, text);
+}
+
+void QtUiPort::setTitle(const QString& title) {
+  if (window_) window_->setWindowTitle(title);
+}
+
+void QtUiPort::setCursor(CursorKind kind) {
+  const bool busy = kind == CursorKind::Busy;
+  if (busy == busyCursor_) return;
+  busyCursor_ = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void QtUiPort::beep() {
+  QApplication::beep();
+}
+
+void QtUiPort::pagesChanged() {
+  if (window_) window_->syncPages();
+}
+
+void QtUiPort::repaint(int slot) {
+  if (window_) window_->repaintPage(slot);
+}
+
+void QtUiPort::commandStatesChanged() {
+  if (window_) window_->applyCommandStates();
+}
+
+void QtUiPort::layoutChanged() {
+  if (window_) window_->applyLayout();
+}
+
+bool QtUiPort::escapePressed() {
+  return escape_.poll();
+}
+
+}  // namespace q24

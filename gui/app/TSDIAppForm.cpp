@@ -1,0 +1,191 @@
+#include "gui/app/TSDIAppForm.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <cstring>
+
+#include "core/app/App.h"
+#include "gui/app/ToolPanel.h"
+#include "gui/pages/PageWindows.h"
+
+namespace q24 {
+namespace {
+
+// The notebook's popup: caption, object name, command.
+struct PopupItem {
+  const char* caption;
+  const char* name;
+  int tag;
+};
+constexpr PopupItem kPaintBookPopup[] = {
+    {"Close Image", "CloseImageItem", 8},
+    {"Revert Image", "RevertImageItem", 5},
+    {"Undock Image", "UndockImageItem", 95},
+};
+
+}  // namespace
+
+TSDIAppForm::TSDIAppForm(App& app, QStringList startupArguments, QWidget* parent)
+    : QMainWindow(parent), app_(app), startupArguments_(std::move(startupArguments)) {
+  setObjectName(QStringLiteral("SDIAppForm"));
+  setWindowTitle(QStringLiteral("Quorvia_24"));
+
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  setMenuBar(bar);
+  menus_ = buildMainMenu(bar, [this](const MenuItemDecl& item) {
+    runCommand(item.handler, item.tag);
+    if (item.handler && std::strcmp(item.handler, "ExitItemClick") == 0) close();
+  });
+
+  auto* central = new QWidget(this);
+  centralLayout_ = new QHBoxLayout(central);
+  centralLayout_->setContentsMargins(0, 0, 0, 0);
+  centralLayout_->setSpacing(0);
+  buildPaintBook();
+  toolPanel_ = new ToolPanel(
+      [this](const ButtonDecl& button) { runCommand(button.handler, button.tag); }, central);
+  centralLayout_->addWidget(paintBook_->parentWidget(), 1);
+  centralLayout_->addWidget(toolPanel_);
+  setCentralWidget(central);
+
+  buildStatusBar();
+  pageWindows_ = std::make_unique<PageWindows>(app_, paintBook_, this);
+  applyLayout();
+  applyCommandStates();
+}
+
+TSDIAppForm::~TSDIAppForm() = default;
+
+void TSDIAppForm::buildPaintBook() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("PanelPaint"));
+  auto* layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  paintBook_ = new QTabWidget(panel);
+  paintBook_->setObjectName(QStringLiteral("PaintBook"));
+  paintBook_->setTabPosition(QTabWidget::North);
+  paintBook_->setDocumentMode(true);
+  paintBook_->setEnabled(false);
+  layout->addWidget(paintBook_);
+
+  paintBookMenu_ = new QMenu(paintBook_);
+  paintBookMenu_->setObjectName(QStringLiteral("PMenu15"));
+  for (const PopupItem& item : kPaintBookPopup) {
+    QAction* action = paintBookMenu_->addAction(QString::fromLatin1(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name));
+    const int tag = item.tag;
+    connect(action, &QAction::triggered, this, [this, tag] { runCommand(nullptr, tag); });
+  }
+  // The popup belongs to the tabs; the page views have popups of their own.
+  QTabBar* tabs = paintBook_->tabBar();
+  tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tabs, &QWidget::customContextMenuRequested, this,
+          [this, tabs](const QPoint& at) { paintBookMenu_->popup(tabs->mapToGlobal(at)); });
+
+  connect(paintBook_, &QTabWidget::currentChanged, this,
+          [this](int index) { app_.paintBookPageChanged(index); });
+  connect(paintBook_, &QTabWidget::tabBarClicked, this,
+          [this](int index) { app_.paintBookPageChanged(index); });
+}
+
+void TSDIAppForm::buildStatusBar() {
+  auto* bar = new QStatusBar(this);
+  bar->setObjectName(QStringLiteral("StatusBar"));
+  bar->setSizeGripEnabled(false);
+  // The panel widths are fixed; a compact font keeps their texts whole.
+  QFont compact = bar->font();
+  compact.setPixelSize(11);
+  bar->setFont(compact);
+  for (int i = 0; i < kStatusPanels; ++i) {
+    auto* label = new QLabel(app_.shell.statusTexts[std::size_t(i)], bar);
+    label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    label->setFixedWidth(kStatusWidths[std::size_t(i)]);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusPanels_[std::size_t(i)] = label;
+    bar->addWidget(label);
+  }
+  setStatusBar(bar);
+}
+
+TPaintForm* TSDIAppForm::pageForm(int slot) const {
+  return pageWindows_->form(slot);
+}
+
+void TSDIAppForm::setStatusText(int panel, const QString& text) {
+  if (panel >= 0 && panel < kStatusPanels) statusPanels_[std::size_t(panel)]->setText(text);
+}
+
+void TSDIAppForm::syncPages() {
+  pageWindows_->sync();
+  paintBook_->tabBar()->setVisible(app_.shell.tabStripVisible);
+}
+
+void TSDIAppForm::repaintPage(int slot) {
+  pageWindows_->repaint(slot);
+}
+
+void TSDIAppForm::runCommand(const char* handler, int tag) {
+  if (handler)
+    app_.runHandler(QString::fromLatin1(handler), tag);
+  else
+    app_.settingsClick(tag);
+  // Qt has already flipped checkable widgets; the core's states decide.
+  applyCommandStates();
+}
+
+void TSDIAppForm::applyCommandStates() {
+  const CommandStates& states = app_.commands;
+  for (auto it = menus_.menus.cbegin(); it != menus_.menus.cend(); ++it) {
+    const CommandState& s = states.state(it.key());
+    it.value()->setEnabled(s.enabled);
+    it.value()->menuAction()->setVisible(s.visible);
+  }
+  for (auto it = menus_.items.cbegin(); it != menus_.items.cend(); ++it) {
+    const CommandState& s = states.state(it.key());
+    it.value()->setEnabled(s.enabled);
+    it.value()->setVisible(s.visible);
+    if (it.value()->isCheckable()) it.value()->setChecked(s.checked);
+  }
+  for (auto it = toolPanel_->buttons().cbegin(); it != toolPanel_->buttons().cend(); ++it) {
+    const CommandState& s = states.state(it.key());
+    it.value()->setEnabled(s.enabled);
+    it.value()->setVisible(s.visible);
+    if (it.value()->isCheckable()) it.value()->setChecked(s.checked);
+  }
+}
+
+void TSDIAppForm::applyLayout() {
+  toolPanel_->setVisible(app_.shell.toolPanelVisible);
+  const int side = app_.shell.toolPanelRight ? 1 : 0;
+  if (centralLayout_->indexOf(toolPanel_) != side) {
+    centralLayout_->removeWidget(toolPanel_);
+    centralLayout_->insertWidget(side, toolPanel_);
+  }
+  paintBook_->tabBar()->setVisible(app_.shell.tabStripVisible);
+  toolPanel_->showColors(app_.colors);
+}
+
+void TSDIAppForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  app_.startup(startupArguments_);
+}
+
+void TSDIAppForm::closeEvent(QCloseEvent* event) {
+  if (!app_.requestClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace q24

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+#include "core/app/ShellState.h"
+#include "gui/app/MainMenuBuilder.h"
+
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QTabWidget;
+
+namespace q24 {
+
+class App;
+class PageWindows;
+class TPaintForm;
+class ToolPanel;
+
+// The main window: menus, the page notebook, the tool panel and the status
+// bar, all bound to the core's App. The core's start-up runs on the first show.
+class TSDIAppForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr std::array<int, kStatusPanels> kStatusWidths{150, 100, 80, 80, 65, 190, 50};
+
+  TSDIAppForm(App& app, QStringList startupArguments, QWidget* parent = nullptr);
+  ~TSDIAppForm() override;
+
+  // What the port forwards.
+  void setStatusText(int panel, const QString& text);
+  void syncPages();
+  void repaintPage(int slot);
+  // Enabled, checked and visible state of every menu, item and button.
+  void applyCommandStates();
+  // Tool panel side and visibility, the tab strip, the colour swatches.
+  void applyLayout();
+
+  QTabWidget* paintBook() const { return paintBook_; }
+  TPaintForm* pageForm(int slot) const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildStatusBar();
+  void buildPaintBook();
+  // A menu item or button of the command table was used.
+  void runCommand(const char* handler, int tag);
+
+  App& app_;
+  QStringList startupArguments_;
+  bool started_ = false;
+  MenuBindings menus_;
+  QTabWidget* paintBook_ = nullptr;
+  QMenu* paintBookMenu_ = nullptr;
+  ToolPanel* toolPanel_ = nullptr;
+  QHBoxLayout* centralLayout_ = nullptr;
+  std::array<QLabel*, kStatusPanels> statusPanels_{};
+  std::unique_ptr<PageWindows> pageWindows_;
+};
+
+}  // namespace q24

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFrame>
+#include <QHash>
+#include <functional>
+
+#include "core/app/CommandTable.h"
+
+class QAbstractButton;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+namespace q24 {
+
+class ColorSwatch;
+struct ColorState;
+
+// The tool panel `PanelTool`: the tool buttons (`PanelTU`), the action book
+// with the category list (`ActionBook`) and the colour panel (`PanelTD`).
+// Buttons come from the command table; a clicked one calls `onCommand`.
+class ToolPanel : public QFrame {
+  Q_OBJECT
+ public:
+  static constexpr int kWidth = 180;
+
+  ToolPanel(const std::function<void(const ButtonDecl&)>& onCommand, QWidget* parent = nullptr);
+
+  // Every declared button by object name (the swatches are not buttons).
+  const QHash<QString, QAbstractButton*>& buttons() const { return buttons_; }
+  // Swatch colours from the colour records.
+  void showColors(const ColorState& colors);
+
+ private:
+  QWidget* buildToolButtons();
+  QWidget* buildActionBook();
+  QWidget* buildColorPanel();
+  void addButton(const ButtonDecl& decl, QAbstractButton* button);
+
+  std::function<void(const ButtonDecl&)> onCommand_;
+  QHash<QString, QAbstractButton*> buttons_;
+  QPushButton* actionButton_ = nullptr;
+  QStackedWidget* actionBook_ = nullptr;
+  QListWidget* categoryList_ = nullptr;
+  ColorSwatch* foreground_ = nullptr;
+  ColorSwatch* background_ = nullptr;
+};
+
+}  // namespace q24
