@@ -1,14 +1,122 @@
 #include "cli/BatchCommands.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
+
+#include "core/app/App.h"
+#include "core/pages/FileCommands.h"
+#include "core/pages/imagefiles/FormatRegistry.h"
+#include "core/pages/imagefiles/ImageIO.h"
+#include "core/pages/imagefiles/MultiFrame.h"
 
 namespace q24 {
 namespace {
 
 constexpr const char* kUsage =
     "Usage: quorvia24 [IMAGE]          start the program, opening IMAGE\n"
+    "       quorvia24 convert IN OUT   write IN as OUT, in the format OUT's extension names,\n"
+    "                                  with the stored format settings\n"
+    "       quorvia24 info IN          format, width, height and frames of IN\n"
     "       quorvia24 --help           this text\n"
     "       quorvia24 --version        the program's version\n";
+
+void printError(const QString& text) {
+  std::fprintf(stderr, "quorvia24: %s\n", text.toLocal8Bit().constData());
+}
+
+// The batch commands' port: messages go to stderr, questions are answered
+// Yes, nothing is shown.
+class BatchPort : public UiPort {
+ public:
+  bool showMessage(int, MessageKind kind, MessageButtons, const QString& text) override {
+    if (kind == MessageKind::Error) {
+      printError(text);
+      if (!reason_.isEmpty()) printError(reason_);
+    }
+    return true;
+  }
+  bool runDialog(int, App&) override { return false; }
+  void showModeless(const QString&) override {}
+  std::optional<ColorRecord> chooseColor(const ColorRecord&) override { return std::nullopt; }
+  std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }
+  std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&,
+                                        const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> chooseFolder(const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  // Status panel 0 carries the reason a file could not be read.
+  void setStatus(int panel, const QString& text) override {
+    if (panel == 0) reason_ = text;
+  }
+  void setTitle(const QString&) override {}
+  void setCursor(CursorKind) override {}
+  void beep() override {}
+  void pagesChanged() override {}
+  void repaint(int) override {}
+  void commandStatesChanged() override {}
+  void layoutChanged() override {}
+  bool escapePressed() override { return false; }
+
+ private:
+  QString reason_;
+};
+
+// Metafiles are played back through QPainter, which needs the GUI
+// application (on the offscreen platform: no display is used); every other
+// format needs Qt Core only.
+std::unique_ptr<QCoreApplication> makeApplication(const QString& input) {
+  static int argc = 1;
+  static char name[] = "quorvia24";
+  static char* argv[] = {name, nullptr};
+  const imagefiles::FileBytes file(input);
+  const imagefiles::ImageFormat format =
+      file.ok() ? imagefiles::detectFormat(file.bytes(), input) : imagefiles::ImageFormat::Unknown;
+  if (format == imagefiles::ImageFormat::Wmf || format == imagefiles::ImageFormat::Emf) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+  }
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int convertImage(const QString& input, const QString& output) {
+  const auto application = makeApplication(input);
+  BatchPort port;
+  App app(port);
+  app.loadSettings();
+  if (!openImageFile(app, input, true)) return 1;
+  return writePageFile(app, output, app.imageFiles.formatParameters) ? 0 : 1;
+}
+
+int imageInfo(const QString& input) {
+  const auto application = makeApplication(input);
+  const imagefiles::FileBytes file(input);
+  if (!file.ok()) {
+    printError(file.error());
+    return 1;
+  }
+  const imagefiles::ImageFormat format = imagefiles::detectFormat(file.bytes(), input);
+  const imagefiles::Codec* codec = imagefiles::codecFor(format);
+  if (!codec) {
+    printError(QStringLiteral("%1: unknown image format").arg(input));
+    return 1;
+  }
+  const imagefiles::DecodeResult first = codec->decode(file.bytes());
+  if (!first.picture) {
+    printError(first.error);
+    return 1;
+  }
+  const int frames = imagefiles::frameCount(format, file.bytes()).value_or(1);
+  std::printf("format: %s\nwidth: %d\nheight: %d\nframes: %d\n", codec->name,
+              first.picture->image.width(), first.picture->image.height(), frames);
+  return 0;
+}
 
 }  // namespace
 
@@ -18,6 +126,15 @@ std::optional<int> runBatchCommand(const QStringList& arguments) {
   if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (command == QLatin1String("convert") || command == QLatin1String("info")) {
+    const int operands = command == QLatin1String("convert") ? 2 : 1;
+    if (arguments.size() != operands + 1) {
+      std::fprintf(stderr, "quorvia24: %s takes %d file name%s\n%s",
+                   command.toLocal8Bit().constData(), operands, operands > 1 ? "s" : "", kUsage);
+      return 2;
+    }
+    return operands == 2 ? convertImage(arguments[1], arguments[2]) : imageInfo(arguments[1]);
   }
   if (command == QLatin1String("--version")) {
     std::puts("Quorvia_24 0.1");

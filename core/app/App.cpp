@@ -3,7 +3,13 @@
 #include "core/app/Dialogs.h"
 #include "core/app/Messages.h"
 #include "core/app/PendingCommands.h"
+#include "core/pages/FileCommands.h"
 #include "core/pages/PageOps.h"
+#include "core/paint/CloneSource.h"
+#include "core/paint/DrawCategory.h"
+#include "core/paint/PaintSettings.h"
+#include "core/paint/brush/BrushCommands.h"
+#include "core/paint/palette/PaletteFiles.h"
 #include "core/settings/SettingsPaths.h"
 #include "core/view/ViewCommands.h"
 #include "kernels/numerics/Random.h"
@@ -40,6 +46,11 @@ void App::registerSettings() {
         if (auto n = v ? parseSettingInt(*v) : std::nullopt)
           colors.background.set(std::uint32_t(*n) & 0xFFFFFF);
       });
+  registerPaintSettings(*this);
+  // "Brushes", "Bumping", "BrushTypes": after "Colors" and "Globals".
+  registerBrushRecords(*this);
+  registerPaletteRecords(*this);
+  registerImageFileKeys(settings, imageFiles, misc);
   registerMiscKeys(settings, misc);
   registerDirectoryKeys(settings, directories);
   registerUndoKeys(settings, undo);
@@ -68,8 +79,8 @@ void App::registerSettings() {
 }
 
 void App::registerResetGroups() {
-  // Groups 0 and 6 (restrictions, transparency and channels) belong to the
-  // painting subsystem; it registers them when it lands.
+  registerPaintResetGroups(*this);
+  registerCloneHooks(*this);
 }
 
 void App::syncViewChecks() {
@@ -107,7 +118,7 @@ void App::startup(const QStringList& arguments) {
 
   for (int group : {0, 3, 7, 8, 9, 10, 12, 13, 16, 19, 20, 21, 22, 23, 24, 25, 27, 29})
     resetGroups.reset(group, true);
-  if (hooks.resetBrush) hooks.resetBrush(*this);
+  resetCurrentBrush(*this);
 
   colors.foreground.set(0xFFFFFF);
   colors.background.set(0);
@@ -120,11 +131,9 @@ void App::startup(const QStringList& arguments) {
   ensureDir(directories.imageUser);
   userFiles.scan();
 
-  // Plug-in menus, the filter host, the noise kernel, undo stores, the
-  // scanner check and the imaging-library version come with their subsystems.
-  commands.setEnabled(QStringLiteral("AcquireItem"), shell.scannerAvailable);
-  commands.setEnabled(QStringLiteral("SelectSourceItem"), shell.scannerAvailable);
-  commands.setEnabled(QStringLiteral("acquire"), shell.scannerAvailable);
+  // Plug-in menus, the filter host, the noise kernel, undo stores and the
+  // imaging-library version come with their subsystems.
+  probeScanners(*this);
 
   shell.browseOpen = shell.macroOpen = shell.plugin8bfOpen = shell.slideShow = false;
   shell.shown = true;
@@ -133,10 +142,7 @@ void App::startup(const QStringList& arguments) {
   publishCommandStates();
   port_->layoutChanged();
 
-  if (!arguments.isEmpty()) {
-    // Opening the first argument comes with the image-file subsystem.
-    pending::openImage(*this);
-  }
+  if (!arguments.isEmpty()) openImageFile(*this, arguments.front(), true);
 }
 
 bool App::requestClose() {
@@ -147,7 +153,7 @@ bool App::requestClose() {
 }
 
 void App::panicReset() {
-  if (hooks.resetBrush) hooks.resetBrush(*this);
+  resetCurrentBrush(*this);
   resetGroups.reset(0, true);
   resetGroups.reset(6, true);
   // Only the check: the tab strip follows it from its next toggle on.
@@ -169,7 +175,7 @@ void App::runHandler(const QString& handler, int tag) {
   else if (handler == QLatin1String("ImgCtrlRePanClick"))
     toggleCenterImage(*this);
   else if (handler == QLatin1String("AppImageClick"))
-    pending::applyAction(*this, 15);
+    applyOnImage(*this);
   else if (handler == QLatin1String("AppContureClick"))
     pending::applyAction(*this, tag);
   else if (handler == QLatin1String("marqueeClick"))

@@ -8,7 +8,11 @@
 #include "core/app/MouseInput.h"
 #include "core/app/ShellState.h"
 #include "core/app/UiPort.h"
+#include "core/pages/ImageFileState.h"
 #include "core/pages/PageTable.h"
+#include "core/paint/PaintState.h"
+#include "core/paint/brush/BrushRecord.h"
+#include "core/paint/palette/Palette.h"
 #include "core/settings/DirectorySettings.h"
 #include "core/settings/MiscSettings.h"
 #include "core/settings/ResetGroups.h"
@@ -24,10 +28,10 @@ struct AppHooks {
   std::function<void(App&, const MouseInput&)> toolPress;
   std::function<void(App&, const MouseInput&)> toolMove;
   std::function<void(App&, const MouseInput&)> toolRelease;
-  std::function<void(App&)> resetBrush;
   std::function<void(App&)> clearCloneSourceIfPage;  // called with the slot's planes going away
   std::function<void(App&, int slot)> clearUndo;
   std::function<void(App&, int slot)> releaseStrokeTemporaries;
+  std::function<void(App&)> saveUndoStep;  // before a command changes the current image
 };
 
 // The headless application: the single owner of all program state, split
@@ -51,6 +55,10 @@ class App {
   UndoSettings undo;
   MiscSettings misc;
   PageTable pages;
+  BrushState brush;
+  PaletteState palette;
+  PaintState paint;
+  ImageFileState imageFiles;
   CommandStates commands;
   SettingsRegistry settings;
   ResetGroups resetGroups;

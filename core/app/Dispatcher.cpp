@@ -4,8 +4,11 @@
 
 #include "core/app/App.h"
 #include "core/app/PendingCommands.h"
+#include "core/pages/FileCommands.h"
 #include "core/pages/NewImage.h"
 #include "core/pages/PageOps.h"
+#include "core/paint/brush/BrushCommands.h"
+#include "core/view/FloatZoom.h"
 #include "core/view/ViewCommands.h"
 
 namespace q24 {
@@ -28,10 +31,10 @@ void none(App&, int) {}
 
 const CommandRow kRows[] = {
     {1, kAlways, -1, -1, [](App& a, int) { createNewImage(a); }},
-    {2, kAlways, -1, -1, [](App& a, int) { pending::openImage(a); }},
-    {3, kPage, -1, -1, [](App& a, int) { pending::saveImage(a, false); }},
-    {4, kPage, -1, -1, [](App& a, int) { pending::saveImage(a, true); }},
-    {5, kPage, 2, -1, [](App& a, int) { pending::revertImage(a); }},
+    {2, kAlways, -1, -1, [](App& a, int) { openImage(a); }},
+    {3, kPage, -1, -1, [](App& a, int) { saveImage(a, false); }},
+    {4, kPage, -1, -1, [](App& a, int) { saveImage(a, true); }},
+    {5, kPage, 2, -1, [](App& a, int) { revertImage(a); }},
     {6, kPage, -1, -1, [](App& a, int) { pending::printImage(a); }},
     {7, kAlways, -1, 4, none},
     {8, kPage, 4, -1,
@@ -40,15 +43,15 @@ const CommandRow kRows[] = {
        releasePlanes(a, slot);
        closePage(a, slot, true);
      }},
-    {9, kAlways, -1, -1, [](App& a, int) { pending::acquireImage(a); }},
-    {10, kAlways, -1, -1, [](App& a, int) { pending::selectSource(a); }},
+    {9, kAlways, -1, -1, [](App& a, int) { acquireImage(a); }},
+    {10, kAlways, -1, -1, [](App& a, int) { selectSource(a); }},
     {11, kAlways, -1, -1, [](App& a, int) { pending::undoLast(a); }},
     {12, kPage, -1, -1, [](App& a, int) { pending::copyToClipboard(a); }},
     {13, kAlways, -1, -1, [](App& a, int) { pending::emptyClipboard(a); }},
-    {14, kPage, -1, -1, [](App& a, int) { pending::clearImage(a); }},
+    {14, kPage, -1, -1, [](App& a, int) { clearImage(a); }},
     {18, kPage, -1, -1, [](App& a, int) { pending::invertMask(a); }},
     {19, kPage, -1, -1, [](App& a, int) { pending::invertContour(a); }},
-    {21, kAlways, -1, -1, [](App& a, int) { pending::showBrushWindow(a); }},
+    {21, kAlways, -1, -1, [](App& a, int) { showBrushWindow(a); }},
     {22, kAlways, -1, 0, none},
     {23, kAlways, -1, 6, none},
     {24, kAlways, -1, 20, none},
@@ -60,7 +63,8 @@ const CommandRow kRows[] = {
     {32, kAlways, -1, -1, [](App& a, int) { toggleHorizontalRuler(a); }},
     {33, kAlways, -1, -1, [](App& a, int) { toggleVerticalRuler(a); }},
     {34, kAlways, -1, -1, [](App& a, int) { toggleToolbar(a); }},
-    {38, kPage, -1, 15, none},
+    // The dialog's close rule runs however the dialog ends, so it is run here.
+    {38, kPage, -1, -1, [](App& a, int) { runFloatZoom(a); }},
     {41, kAlways, -1, 1, none},
     {42, kAlways, -1, 14, none},
     {43, kAlways, -1, -1, [](App& a, int) { pending::helpTopics(a); }},

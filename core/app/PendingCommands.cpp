@@ -2,19 +2,12 @@
 
 namespace q24::pending {
 
-void openImage(App&) {}
-void saveImage(App&, bool) {}
-void revertImage(App&) {}
-void acquireImage(App&) {}
-void selectSource(App&) {}
 void printImage(App&) {}
 void undoLast(App&) {}
 void copyToClipboard(App&) {}
 void emptyClipboard(App&) {}
-void clearImage(App&) {}
 void invertMask(App&) {}
 void invertContour(App&) {}
-void showBrushWindow(App&) {}
 void backgroundTiles(App&) {}
 void textures(App&) {}
 void helpTopics(App&) {}

@@ -7,19 +7,12 @@ class App;
 // Commands whose subsystems are not built yet. Each is the named entry its
 // subsystem will fill in; until then it does nothing.
 namespace pending {
-void openImage(App&);
-void saveImage(App&, bool saveAs);
-void revertImage(App&);
-void acquireImage(App&);
-void selectSource(App&);
 void printImage(App&);
 void undoLast(App&);
 void copyToClipboard(App&);
 void emptyClipboard(App&);
-void clearImage(App&);
 void invertMask(App&);
 void invertContour(App&);
-void showBrushWindow(App&);
 void backgroundTiles(App&);
 void textures(App&);
 void helpTopics(App&);

@@ -37,6 +37,13 @@ struct ShellState {
 
   double zoomFactor = 100.0;  // mirrors the current page's view
 
+  // The colour the pointer last passed over in a view, as displayed (the
+  // colour panel's ColorPass swatch and its R, G, B labels).
+  ColorRecord probeColor = ColorRecord::fromWindows(0xFFFFFF);
+  // The view popup is the selection popup: the selections subsystem sets it;
+  // while it is set, left presses and the colour probe are left to it.
+  bool selectionPopup = false;
+
   // The kind code of user file the save dialog writes (22, 33, ... 99); the
   // parameter dialog that opens it sets it first.
   int userSaveKind = 0;

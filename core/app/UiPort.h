@@ -39,6 +39,9 @@ class UiPort {
   virtual bool runDialog(int number, App& app) = 0;
   // Shows one of the long-lived modeless windows (brush window, ...) by name.
   virtual void showModeless(const QString& formName) = 0;
+  // The core changed the records a long-lived window shows (a reset, a file
+  // read): the window reloads its controls if it exists.
+  virtual void modelessChanged(const QString& /*formName*/) {}
 
   virtual std::optional<ColorRecord> chooseColor(const ColorRecord& initial) = 0;
   virtual std::optional<FontSpec> chooseFont(const FontSpec& initial) = 0;
@@ -47,6 +50,11 @@ class UiPort {
   virtual std::optional<QString> chooseSaveFile(const QString& caption, const QString& filter,
                                                 const QString& folder, const QString& fileName) = 0;
   virtual std::optional<QString> chooseFolder(const QString& caption, const QString& folder) = 0;
+  // One entry of a list (a scanner, ...); the index, or nothing on Cancel.
+  virtual std::optional<int> chooseItem(const QString& /*caption*/, const QStringList& /*items*/,
+                                        int /*current*/) {
+    return std::nullopt;
+  }
 
   virtual void setStatus(int panel, const QString& text) = 0;
   virtual void setTitle(const QString& title) = 0;
@@ -62,6 +70,9 @@ class UiPort {
   virtual void commandStatesChanged() = 0;
   // Window-level layout state changed: tool panel shown/side, tab strip.
   virtual void layoutChanged() = 0;
+  // The colour probe (ShellState::probeColor) changed; sent on pointer moves,
+  // so it must be cheap. A port without a colour panel ignores it.
+  virtual void colorProbeChanged() {}
 
   // Polled once per row by long passes: true when Esc was pressed since the
   // last poll.

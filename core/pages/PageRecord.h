@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QByteArray>
 #include <QPoint>
 #include <QString>
+#include <vector>
 
+#include "core/pages/imagefiles/Codec.h"
+#include "core/view/Overlay.h"
 #include "kernels/planes/Plane.h"
 #include "kernels/planes/Rect.h"
 
@@ -62,9 +64,11 @@ struct PageRecord {
   PlaneBuffer weight;
   PlaneBuffer contour;  // empty unless the page has a contour
 
-  // The image-file layer's format parameters, each storing appended; save
-  // reads the first record back.
-  QByteArray formatParameters;
+  // The image writer's parameters of this page. The first record is the
+  // state right after the image was loaded (what the file showed) and is what
+  // a plain save writes with; empty for pages made in memory, which write
+  // with the stored "File_Formats" values.
+  std::vector<imagefiles::FormatParameters> formatParameters;
 
   MaskBounds maskBounds;
   int category = 0;
@@ -79,6 +83,7 @@ struct PageRecord {
   // Page window state.
   bool docked = true;
   PageViewState view;
+  Overlay overlay;     // drawn above the image, never into a plane
   QPoint lastPointer;  // image coordinates
   bool strokeInProgress = false;
   bool clearPlanesOnStroke = true;

@@ -1,10 +1,13 @@
 #include "core/testing/AppFixture.h"
 
+#include "core/testing/TestScanners.h"
+
 namespace q24 {
 
 AppFixture::AppFixture() {
   qputenv("Q24_SETTINGS_FILE", settingsPath().toLocal8Bit());
   qputenv("Q24_DATA_HOME", (dir.path() + QStringLiteral("/data/")).toLocal8Bit());
+  testing::useTestScanners();
   app = std::make_unique<App>(port);
   app->startup({});
 }

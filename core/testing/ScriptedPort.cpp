@@ -42,6 +42,36 @@ void ScriptedPort::setStatus(int panel, const QString& text) {
   if (panel >= 0 && panel < int(status.size())) status[std::size_t(panel)] = text;
 }
 
+namespace {
+template <typename T>
+std::optional<T> nextAnswer(std::deque<std::optional<T>>& queue) {
+  std::optional<T> answer;
+  if (!queue.empty()) {
+    answer.swap(queue.front());
+    queue.pop_front();
+  }
+  return answer;
+}
+}  // namespace
+
+std::optional<QString> ScriptedPort::chooseOpenFile(const QString&, const QString& filter,
+                                                    const QString& folder) {
+  fileRequests.push_back({filter, folder, {}});
+  return nextAnswer(openFileAnswers);
+}
+
+std::optional<QString> ScriptedPort::chooseSaveFile(const QString&, const QString& filter,
+                                                    const QString& folder,
+                                                    const QString& fileName) {
+  fileRequests.push_back({filter, folder, fileName});
+  return nextAnswer(saveFileAnswers);
+}
+
+std::optional<int> ScriptedPort::chooseItem(const QString&, const QStringList& items, int) {
+  itemLists.push_back(items);
+  return nextAnswer(itemAnswers);
+}
+
 bool ScriptedPort::escapePressed() {
   if (escapes.empty()) return false;
   const bool pressed = escapes.front();

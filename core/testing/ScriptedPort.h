@@ -23,6 +23,17 @@ class ScriptedPort : public UiPort {
   std::map<int, std::deque<DialogAnswer>> dialogAnswers;
   std::deque<std::optional<ColorRecord>> colorAnswers;
   std::deque<bool> escapes;
+  // File choosers and list choosers: an empty queue answers Cancel.
+  std::deque<std::optional<QString>> openFileAnswers;
+  std::deque<std::optional<QString>> saveFileAnswers;
+  std::deque<std::optional<int>> itemAnswers;
+  struct FileRequest {
+    QString filter;
+    QString folder;
+    QString fileName;
+  };
+  std::vector<FileRequest> fileRequests;
+  std::vector<QStringList> itemLists;
 
   std::vector<int> messagesShown;
   std::vector<QString> messageTexts;
@@ -48,13 +59,11 @@ class ScriptedPort : public UiPort {
   void showModeless(const QString& formName) override { modelessShown.push_back(formName); }
   std::optional<ColorRecord> chooseColor(const ColorRecord& initial) override;
   std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }
-  std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&,
-                                        const QString&) override {
-    return std::nullopt;
-  }
+  std::optional<QString> chooseOpenFile(const QString&, const QString& filter,
+                                        const QString& folder) override;
+  std::optional<QString> chooseSaveFile(const QString&, const QString& filter,
+                                        const QString& folder, const QString& fileName) override;
+  std::optional<int> chooseItem(const QString&, const QStringList& items, int current) override;
   std::optional<QString> chooseFolder(const QString&, const QString&) override {
     return std::nullopt;
   }

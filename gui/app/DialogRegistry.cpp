@@ -1,6 +1,10 @@
 #include "gui/app/DialogRegistry.h"
 
 #include "gui/dialogs/TNewImage.h"
+#include "gui/pages/TZoomForm.h"
+#include "gui/paint/TChannelForm.h"
+#include "gui/paint/TRestrictForm.h"
+#include "gui/paint/TShadowForm.h"
 #include "gui/settings/TUserSave.h"
 
 namespace q24 {
@@ -18,6 +22,10 @@ std::unique_ptr<QDialog> DialogRegistry::create(int number, App& app, QWidget* p
 void registerFormDialogs(DialogRegistry& registry) {
   TNewImage::registerIn(registry);
   TUserSave::registerIn(registry);
+  TZoomForm::registerIn(registry);
+  TRestrictForm::registerIn(registry);
+  TChannelForm::registerIn(registry);
+  TShadowForm::registerIn(registry);
 }
 
 }  // namespace q24

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "gui/app/FileFilter.h"
@@ -65,9 +66,13 @@ bool QtUiPort::runDialog(int number, App& app) {
   return dialog->exec() == QDialog::Accepted;
 }
 
-void QtUiPort::showModeless(const QString&) {
-  // The long-lived windows (brush window, browse, macros) register here when
-  // they are built.
+void QtUiPort::showModeless(const QString& formName) {
+  // The main window owns the long-lived windows.
+  if (window_) window_->showModeless(formName);
+}
+
+void QtUiPort::modelessChanged(const QString& formName) {
+  if (window_) window_->reloadModeless(formName);
 }
 
 std::optional<ColorRecord> QtUiPort::chooseColor(const ColorRecord& initial) {
@@ -113,6 +118,16 @@ std::optional<QString> QtUiPort::chooseFolder(const QString& caption, const QStr
   return chosen;
 }
 
+std::optional<int> QtUiPort::chooseItem(const QString& caption, const QStringList& items,
+                                        int current) {
+  bool ok = false;
+  const QString chosen =
+      QInputDialog::getItem(dialogParent(), caption, caption, items, current, false, &ok);
+  if (!ok) return std::nullopt;
+  const int index = int(items.indexOf(chosen));
+  return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
 void QtUiPort::setStatus(int panel, const QString& text) {
   if (window_) window_->setStatusText(panel, text);
 }
@@ -149,6 +164,10 @@ void QtUiPort::commandStatesChanged() {
 
 void QtUiPort::layoutChanged() {
   if (window_) window_->applyLayout();
+}
+
+void QtUiPort::colorProbeChanged() {
+  if (window_) window_->showColorProbe();
 }
 
 bool QtUiPort::escapePressed() {

@@ -23,6 +23,7 @@ class QtUiPort : public UiPort {
                    const QString& text) override;
   bool runDialog(int number, App& app) override;
   void showModeless(const QString& formName) override;
+  void modelessChanged(const QString& formName) override;
 
   std::optional<ColorRecord> chooseColor(const ColorRecord& initial) override;
   std::optional<FontSpec> chooseFont(const FontSpec& initial) override;
@@ -31,6 +32,8 @@ class QtUiPort : public UiPort {
   std::optional<QString> chooseSaveFile(const QString& caption, const QString& filter,
                                         const QString& folder, const QString& fileName) override;
   std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
+  std::optional<int> chooseItem(const QString& caption, const QStringList& items,
+                                int current) override;
 
   void setStatus(int panel, const QString& text) override;
   void setTitle(const QString& title) override;
@@ -41,6 +44,7 @@ class QtUiPort : public UiPort {
   void repaint(int slot) override;
   void commandStatesChanged() override;
   void layoutChanged() override;
+  void colorProbeChanged() override;
 
   bool escapePressed() override;
 

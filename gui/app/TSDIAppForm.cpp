@@ -12,8 +12,11 @@
 #include <cstring>
 
 #include "core/app/App.h"
+#include "gui/app/RecentFilesMenu.h"
 #include "gui/app/ToolPanel.h"
 #include "gui/pages/PageWindows.h"
+#include "gui/paint/TBrushForm.h"
+#include "gui/paint/TMenuDraw.h"
 
 namespace q24 {
 namespace {
@@ -44,6 +47,7 @@ TSDIAppForm::TSDIAppForm(App& app, QStringList startupArguments, QWidget* parent
     runCommand(item.handler, item.tag);
     if (item.handler && std::strcmp(item.handler, "ExitItemClick") == 0) close();
   });
+  bindRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
 
   auto* central = new QWidget(this);
   centralLayout_ = new QHBoxLayout(central);
@@ -52,17 +56,28 @@ TSDIAppForm::TSDIAppForm(App& app, QStringList startupArguments, QWidget* parent
   buildPaintBook();
   toolPanel_ = new ToolPanel(
       [this](const ButtonDecl& button) { runCommand(button.handler, button.tag); }, central);
+  // Draw is the category at start; choosing others comes with the action framework.
+  toolPanel_->setActionPanel(new TMenuDraw(app_));
   centralLayout_->addWidget(paintBook_->parentWidget(), 1);
   centralLayout_->addWidget(toolPanel_);
   setCentralWidget(central);
 
   buildStatusBar();
   pageWindows_ = std::make_unique<PageWindows>(app_, paintBook_, this);
+  brushForm_ = new TBrushForm(app_, this);
   applyLayout();
   applyCommandStates();
 }
 
 TSDIAppForm::~TSDIAppForm() = default;
+
+void TSDIAppForm::showModeless(const QString& formName) {
+  if (formName == QLatin1String("TBrushForm")) brushForm_->showForm();
+}
+
+void TSDIAppForm::reloadModeless(const QString& formName) {
+  if (formName == QLatin1String("TBrushForm")) brushForm_->reload();
+}
 
 void TSDIAppForm::buildPaintBook() {
   auto* panel = new QWidget(this);
@@ -171,6 +186,10 @@ void TSDIAppForm::applyLayout() {
   }
   paintBook_->tabBar()->setVisible(app_.shell.tabStripVisible);
   toolPanel_->showColors(app_.colors);
+}
+
+void TSDIAppForm::showColorProbe() {
+  toolPanel_->showProbe(app_.shell.probeColor);
 }
 
 void TSDIAppForm::showEvent(QShowEvent* event) {

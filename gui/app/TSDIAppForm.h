@@ -19,6 +19,7 @@ namespace q24 {
 
 class App;
 class PageWindows;
+class TBrushForm;
 class TPaintForm;
 class ToolPanel;
 
@@ -40,6 +41,13 @@ class TSDIAppForm : public QMainWindow {
   void applyCommandStates();
   // Tool panel side and visibility, the tab strip, the colour swatches.
   void applyLayout();
+  // The colour probe's swatch and labels.
+  void showColorProbe();
+  // The long-lived modeless windows, by form name: show one, or reload its
+  // controls after the core changed its records.
+  void showModeless(const QString& formName);
+  void reloadModeless(const QString& formName);
+  TBrushForm* brushForm() const { return brushForm_; }
 
   QTabWidget* paintBook() const { return paintBook_; }
   TPaintForm* pageForm(int slot) const;
@@ -64,6 +72,7 @@ class TSDIAppForm : public QMainWindow {
   QHBoxLayout* centralLayout_ = nullptr;
   std::array<QLabel*, kStatusPanels> statusPanels_{};
   std::unique_ptr<PageWindows> pageWindows_;
+  TBrushForm* brushForm_ = nullptr;
 };
 
 }  // namespace q24

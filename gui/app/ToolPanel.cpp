@@ -116,10 +116,12 @@ QWidget* ToolPanel::buildActionBook() {
     categoryList_->addItem(QString::fromLatin1(c.listText));
   categoryList_->setCurrentRow(0);
   selectLayout->addWidget(categoryList_);
-  auto* actionPage = new QWidget(actionBook_);
-  actionPage->setObjectName(QStringLiteral("APageAction"));
+  actionPage_ = new QWidget(actionBook_);
+  actionPage_->setObjectName(QStringLiteral("APageAction"));
+  auto* actionLayout = new QVBoxLayout(actionPage_);
+  actionLayout->setContentsMargins(0, 0, 0, 0);
   actionBook_->addWidget(selectPage);
-  actionBook_->addWidget(actionPage);
+  actionBook_->addWidget(actionPage_);
 
   // Picking a category shows its panel page and names it on the button; the
   // button flips between the list and the panel. Selecting the category
@@ -178,16 +180,19 @@ QWidget* ToolPanel::buildColorPanel() {
   grid->addLayout(applyRow, 0, 0, 1, 2);
   grid->addLayout(swatchRow, 1, 0, 1, 2);
 
-  auto* probe = new ColorSwatch(panel);
-  probe->setObjectName(QStringLiteral("ColorPass"));
-  probe->setFixedSize(26, 40);
-  probe->setColor(Qt::white);
+  probe_ = new ColorSwatch(panel);
+  probe_->setObjectName(QStringLiteral("ColorPass"));
+  probe_->setFixedSize(26, 40);
+  probe_->setColor(Qt::white);
+  probeRed_ = channelLabel("ColorRed", "R: 255", panel);
+  probeGreen_ = channelLabel("ColorGreen", "G: 255", panel);
+  probeBlue_ = channelLabel("ColorBlue", "B: 255", panel);
   auto* channels = new QVBoxLayout;
   channels->setSpacing(0);
-  channels->addWidget(channelLabel("ColorRed", "R: 255", panel));
-  channels->addWidget(channelLabel("ColorGreen", "G: 255", panel));
-  channels->addWidget(channelLabel("ColorBlue", "B: 255", panel));
-  grid->addWidget(probe, 2, 0);
+  channels->addWidget(probeRed_);
+  channels->addWidget(probeGreen_);
+  channels->addWidget(probeBlue_);
+  grid->addWidget(probe_, 2, 0);
   grid->addLayout(channels, 2, 1);
   grid->setColumnStretch(1, 1);
   return panel;
@@ -196,6 +201,19 @@ QWidget* ToolPanel::buildColorPanel() {
 void ToolPanel::showColors(const ColorState& colors) {
   foreground_->setColor(toQColor(colors.foreground));
   background_->setColor(toQColor(colors.background));
+}
+
+void ToolPanel::setActionPanel(QWidget* panel) {
+  delete actionPanel_;
+  actionPanel_ = panel;
+  if (panel) actionPage_->layout()->addWidget(panel);
+}
+
+void ToolPanel::showProbe(const ColorRecord& color) {
+  probe_->setColor(toQColor(color));
+  probeRed_->setText(QStringLiteral("R: %1").arg(color.red()));
+  probeGreen_->setText(QStringLiteral("G: %1").arg(color.green()));
+  probeBlue_->setText(QStringLiteral("B: %1").arg(color.blue()));
 }
 
 }  // namespace q24

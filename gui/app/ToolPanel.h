@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace q24 {
 
 class ColorSwatch;
+struct ColorRecord;
 struct ColorState;
 
 // The tool panel `PanelTool`: the tool buttons (`PanelTU`), the action book
@@ -31,6 +32,11 @@ class ToolPanel : public QFrame {
   const QHash<QString, QAbstractButton*>& buttons() const { return buttons_; }
   // Swatch colours from the colour records.
   void showColors(const ColorState& colors);
+  // The colour under the pointer: ColorPass and its R, G, B labels.
+  void showProbe(const ColorRecord& color);
+  // The current category's panel on the action book's second page
+  // (`APageAction`); the panel before it is destroyed.
+  void setActionPanel(QWidget* panel);
 
  private:
   QWidget* buildToolButtons();
@@ -42,9 +48,15 @@ class ToolPanel : public QFrame {
   QHash<QString, QAbstractButton*> buttons_;
   QPushButton* actionButton_ = nullptr;
   QStackedWidget* actionBook_ = nullptr;
+  QWidget* actionPage_ = nullptr;
+  QWidget* actionPanel_ = nullptr;
   QListWidget* categoryList_ = nullptr;
   ColorSwatch* foreground_ = nullptr;
   ColorSwatch* background_ = nullptr;
+  ColorSwatch* probe_ = nullptr;
+  QLabel* probeRed_ = nullptr;
+  QLabel* probeGreen_ = nullptr;
+  QLabel* probeBlue_ = nullptr;
 };
 
 }  // namespace q24

@@ -1,15 +1,16 @@
 #include "gui/pages/PaintView.h"
 
 #include <QContextMenuEvent>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/app/App.h"
+#include "gui/pages/OverlayPainter.h"
 
 namespace q24 {
 namespace {
@@ -25,6 +26,11 @@ MouseButton buttonOf(Qt::MouseButton button) {
   }
 }
 
+QColor viewBackground() {
+  const ColorRecord c = ColorRecord::fromWindows(kViewBackground);
+  return QColor(c.red(), c.green(), c.blue());
+}
+
 }  // namespace
 
 PaintView::PaintView(App& app, int slot, QWidget* parent)
@@ -33,7 +39,6 @@ PaintView::PaintView(App& app, int slot, QWidget* parent)
   setFrameStyle(QFrame::NoFrame);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-  viewport()->setBackgroundRole(QPalette::Button);
 }
 
 PageRecord* PaintView::page() const {
@@ -42,42 +47,32 @@ PageRecord* PaintView::page() const {
   return page.free || !page.hasImage() ? nullptr : &page;
 }
 
-double PaintView::scale() const {
+ViewGeometry PaintView::viewGeometry() const {
   const PageRecord* p = page();
-  return p && p->view.zoom > 0 ? p->view.zoom / 100.0 : 1.0;
+  if (!p) return {};
+  ViewGeometry g = viewGeometryOf(*p, viewport()->width(), viewport()->height());
+  // What shows is what the scroll bars say; the page record follows them.
+  g.originX = horizontalScrollBar()->value();
+  g.originY = verticalScrollBar()->value();
+  return g;
 }
 
 QSize PaintView::displaySize() const {
-  const PageRecord* p = page();
-  if (!p) return {};
-  const double z = scale();
-  return {int(std::ceil(p->image.width() * z)), int(std::ceil(p->image.height() * z))};
-}
-
-QPointF PaintView::imageOffset() const {
-  const PageRecord* p = page();
-  const QSize shown = displaySize();
-  const QSize room = viewport()->size();
-  const bool centered = p && p->view.centered;
-  const double x = centered && shown.width() < room.width() ? (room.width() - shown.width()) / 2
-                                                            : -horizontalScrollBar()->value();
-  const double y = centered && shown.height() < room.height() ? (room.height() - shown.height()) / 2
-                                                              : -verticalScrollBar()->value();
-  return {x, y};
+  const ViewGeometry g = viewGeometry();
+  return {g.displayWidth(), g.displayHeight()};
 }
 
 QPoint PaintView::toImage(QPointF viewportPos) const {
-  const QPointF offset = imageOffset();
-  const double z = scale();
-  return {int(std::floor((viewportPos.x() - offset.x()) / z)),
-          int(std::floor((viewportPos.y() - offset.y()) / z))};
+  const ViewGeometry g = viewGeometry();
+  return {g.imageColumn(int(std::floor(viewportPos.x()))),
+          g.imageRow(int(std::floor(viewportPos.y())))};
 }
 
 void PaintView::updateScrollRanges() {
-  const QSize shown = displaySize();
+  const ViewGeometry g = viewGeometry();
   const QSize room = viewport()->size();
-  horizontalScrollBar()->setRange(0, std::max(0, shown.width() - room.width()));
-  verticalScrollBar()->setRange(0, std::max(0, shown.height() - room.height()));
+  horizontalScrollBar()->setRange(0, g.maxOriginX());
+  verticalScrollBar()->setRange(0, g.maxOriginY());
   horizontalScrollBar()->setPageStep(room.width());
   verticalScrollBar()->setPageStep(room.height());
   horizontalScrollBar()->setSingleStep(16);
@@ -119,30 +114,54 @@ void PaintView::scrollContentsBy(int, int) {
 void PaintView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QRect exposed = event->rect();
-  painter.fillRect(exposed, palette().color(QPalette::Button));
   const PageRecord* p = page();
-  if (!p) return;
-  const PlaneView& plane = p->image.view();
-  const double z = scale();
-  const QPointF offset = imageOffset();
+  if (!p) {
+    painter.fillRect(exposed, viewBackground());
+    return;
+  }
+  const ViewGeometry g = viewGeometry();
+  const QRect shown =
+      exposed & QRect(g.offsetX(), g.offsetY(), g.displayWidth(), g.displayHeight());
+  for (const QRect& rest : QRegion(exposed).subtracted(shown))
+    painter.fillRect(rest, viewBackground());
+  if (!shown.isEmpty()) paintImage(painter, *p, g, shown);
+  if (!p->overlay.empty()) paintOverlay(painter, p->overlay, g);
+}
 
-  // Stored row 0 is the bottom image row: flip while scaling.
-  QTransform toScreen;
-  toScreen.translate(offset.x(), offset.y() + plane.height * z);
-  toScreen.scale(z, -z);
-  const QRectF wanted = toScreen.inverted().mapRect(QRectF(exposed));
-  const int x0 = std::clamp(int(std::floor(wanted.left())), 0, plane.width);
-  const int x1 = std::clamp(int(std::ceil(wanted.right())), 0, plane.width);
-  const int y0 = std::clamp(int(std::floor(wanted.top())), 0, plane.height);
-  const int y1 = std::clamp(int(std::ceil(wanted.bottom())), 0, plane.height);
-  if (x0 >= x1 || y0 >= y1) return;
+void PaintView::paintImage(QPainter& painter, const PageRecord& page, const ViewGeometry& g,
+                           const QRect& area) {
+  const PlaneView& plane = page.image.view();
+  const int w = area.width();
+  const int h = area.height();
+  if (scratch_.width() < w || scratch_.height() < h)
+    scratch_ =
+        QImage(std::max(w, scratch_.width()), std::max(h, scratch_.height()), QImage::Format_RGB32);
+  columnOffsets_.resize(std::size_t(w));
+  for (int i = 0; i < w; ++i)
+    columnOffsets_[std::size_t(i)] =
+        std::clamp(g.imageColumn(area.left() + i), 0, plane.width - 1) * 3;
 
-  // Wrap just the stored rows in view, whole width, over the plane's memory.
-  const QImage rows(static_cast<const uchar*>(plane.storedRow(y0)), plane.width, y1 - y0,
-                    plane.stride, QImage::Format_BGR888);
-  painter.setTransform(toScreen);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRectF(x0, y0, x1 - x0, y1 - y0), rows, QRectF(x0, 0, x1 - x0, y1 - y0));
+  uchar* const bits = scratch_.bits();
+  const qsizetype lineBytes = scratch_.bytesPerLine();
+  const std::uint8_t* previousSource = nullptr;
+  for (int j = 0; j < h; ++j) {
+    const std::uint8_t* source =
+        plane.row(std::clamp(g.imageRow(area.top() + j), 0, plane.height - 1));
+    auto* line = reinterpret_cast<std::uint32_t*>(bits + j * lineBytes);
+    if (source == previousSource) {
+      // Magnified: the row above shows the same image row.
+      std::memcpy(line, bits + (j - 1) * lineBytes, std::size_t(w) * 4);
+      continue;
+    }
+    previousSource = source;
+    const int* offsets = columnOffsets_.data();
+    for (int i = 0; i < w; ++i) {
+      const std::uint8_t* px = source + offsets[i];  // bytes blue, green, red
+      line[i] = 0xFF000000u | std::uint32_t(px[2]) << 16 | std::uint32_t(px[1]) << 8 | px[0];
+    }
+  }
+  const QImage part(bits, w, h, lineBytes, QImage::Format_RGB32);
+  painter.drawImage(area.topLeft(), part);
 }
 
 void PaintView::routeMouse(QMouseEvent* event, MouseStep step) {

@@ -74,7 +74,7 @@ TEST_F(PageWindowTest, ViewDrawsTopRowFirstWithSharpPixelsAtZoom) {
   EXPECT_EQ(at(78, 58), QColor(Qt::blue));
   EXPECT_EQ(at(79, 59), QColor(Qt::blue));
   EXPECT_EQ(at(77, 57), QColor(Qt::white));
-  EXPECT_EQ(at(81, 61), view()->palette().color(QPalette::Button)) << "outside the image";
+  EXPECT_EQ(at(81, 61), QColor(0xF0, 0xF0, 0xF0)) << "outside the image: the view background";
 }
 
 TEST_F(PageWindowTest, MouseMovesReportImageCoordinatesPlainAndCentred) {

@@ -1,5 +1,7 @@
 #include "gui/testing/GuiTestSupport.h"
 
+#include "core/testing/TestScanners.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -50,6 +52,7 @@ void ensureGuiApplication() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("Q24_SETTINGS_FILE", home.filePath(QStringLiteral("Quorvia_24.ini")).toLocal8Bit());
   qputenv("Q24_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+  useTestScanners();
   static int argc = 1;
   static char name[] = "q24_gui_tests";
   static char* argv[] = {name, nullptr};

@@ -1,0 +1,23 @@
+#include "core/pages/imagefiles/IconFile.h"
+#include "core/pages/imagefiles/OwnCodecSupport.h"
+#include "core/pages/imagefiles/OwnCodecs.h"
+
+namespace q24::imagefiles {
+
+namespace {
+
+bool sniff(std::span<const std::uint8_t> data) {
+  return own::sniffIconFile(data, own::IconKind::Cursor);
+}
+DecodeResult decode(std::span<const std::uint8_t> data) {
+  return own::decodeIconFile(data, own::IconKind::Cursor);
+}
+
+}  // namespace
+
+const Codec& curCodec() {
+  static const Codec codec{ImageFormat::Cur, "CUR", sniff, own::guardedDecode<decode>, nullptr};
+  return codec;
+}
+
+}  // namespace q24::imagefiles
