@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "bench/NullPort.h"
+#include "core/app/NullPort.h"
 #include "core/pages/NewImage.h"
 #include "core/pages/PageOps.h"
 

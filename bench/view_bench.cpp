@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "bench/NullPort.h"
+#include "core/app/NullPort.h"
 #include "core/pages/NewImage.h"
 #include "gui/pages/PaintView.h"
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/app/App.h"
+#include "core/app/NullPort.h"
 #include "core/pages/FileCommands.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
@@ -28,7 +29,7 @@ void printError(const QString& text) {
 
 // The batch commands' port: messages go to stderr, questions are answered
 // Yes, nothing is shown.
-class BatchPort : public UiPort {
+class BatchPort : public NullPort {
  public:
   bool showMessage(int, MessageKind kind, MessageButtons, const QString& text) override {
     if (kind == MessageKind::Error) {
@@ -37,32 +38,10 @@ class BatchPort : public UiPort {
     }
     return true;
   }
-  bool runDialog(int, App&) override { return false; }
-  void showModeless(const QString&) override {}
-  std::optional<ColorRecord> chooseColor(const ColorRecord&) override { return std::nullopt; }
-  std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }
-  std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&,
-                                        const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> chooseFolder(const QString&, const QString&) override {
-    return std::nullopt;
-  }
   // Status panel 0 carries the reason a file could not be read.
   void setStatus(int panel, const QString& text) override {
     if (panel == 0) reason_ = text;
   }
-  void setTitle(const QString&) override {}
-  void setCursor(CursorKind) override {}
-  void beep() override {}
-  void pagesChanged() override {}
-  void repaint(int) override {}
-  void commandStatesChanged() override {}
-  void layoutChanged() override {}
-  bool escapePressed() override { return false; }
 
  private:
   QString reason_;

@@ -5,11 +5,12 @@
 
 namespace q24 {
 
-// A port that answers every question with OK and shows nothing.
+// A port for headless runs (batch commands, benchmarks): messages are
+// answered OK / Yes, dialogs are cancelled, nothing is shown.
 class NullPort : public UiPort {
  public:
   bool showMessage(int, MessageKind, MessageButtons, const QString&) override { return true; }
-  bool runDialog(int, App&) override { return true; }
+  bool runDialog(int, App&) override { return false; }
   void showModeless(const QString&) override {}
   std::optional<ColorRecord> chooseColor(const ColorRecord&) override { return std::nullopt; }
   std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }
