@@ -19,14 +19,16 @@ std::optional<PlaneBuffer> allocateImage(int width, int height) {
 
 namespace {
 
-// Four pixels (12 bytes) per step with one byte shuffle: the red and blue
-// bytes of each trade places. Each step reads 16 bytes but writes only its
-// 12, so working in place never reads bytes a store is still holding.
+// Four pixels (12 bytes) per shuffle: the red and blue bytes of each trade
+// places; the shuffle keeps bytes 12..15 as they are. A round reads 64 bytes
+// before it stores any, and its stores end at its own 48 bytes, so rounds may
+// work in place without a later load waiting on an earlier store.
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("ssse3"))) inline void swapBlock(const std::uint8_t* from, std::uint8_t* to,
-                                                       __m128i order) {
-  const __m128i v =
-      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), order);
+__attribute__((target("ssse3"))) inline __m128i swapped(const std::uint8_t* from, __m128i order) {
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), order);
+}
+
+__attribute__((target("ssse3"))) inline void storeTwelve(std::uint8_t* to, __m128i v) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(to), v);
   const std::uint32_t tail = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
   std::memcpy(to + 8, &tail, 4);
@@ -36,16 +38,18 @@ __attribute__((target("ssse3"))) int swapBlocks(const std::uint8_t* from, std::u
                                                 int count) {
   const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
   int done = 0;
-  // Sixteen pixels (48 bytes) per round, fetching well ahead: rows are read
-  // once, straight from memory.
   for (; done + 18 <= count; done += 16, from += 48, to += 48) {
     _mm_prefetch(reinterpret_cast<const char*>(from) + 512, _MM_HINT_T0);
-    swapBlock(from, to, order);
-    swapBlock(from + 12, to + 12, order);
-    swapBlock(from + 24, to + 24, order);
-    swapBlock(from + 36, to + 36, order);
+    const __m128i v0 = swapped(from, order);
+    const __m128i v1 = swapped(from + 12, order);
+    const __m128i v2 = swapped(from + 24, order);
+    const __m128i v3 = swapped(from + 36, order);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 12), v1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 24), v2);
+    storeTwelve(to + 36, v3);
   }
-  for (; done + 6 <= count; done += 4, from += 12, to += 12) swapBlock(from, to, order);
+  for (; done + 6 <= count; done += 4, from += 12, to += 12) storeTwelve(to, swapped(from, order));
   return done;
 }
 

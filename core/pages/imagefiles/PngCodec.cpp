@@ -72,16 +72,28 @@ bool decodeInto(png_structp png, png_infop info, MemoryInput& input,
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
     png_set_gray_to_rgb(png);
   png_set_strip_alpha(png);
-  png_set_bgr(png);
+  // Interlaced rows are revisited by each pass, so the library swaps them;
+  // plain rows are swapped here while they are still in the cache, which is
+  // several times faster than the library's byte loop.
+  if (params.pngInterlaced) png_set_bgr(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != png_size_t(width) * 3) png_error(png, "unexpected row layout");
 
   image = allocateImage(int(width), int(height));
   if (!image) png_error(png, "image too large");
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = image->view().row(int(y));
-  png_read_image(png, rows.data());
+  const PlaneView view = image->view();
+  if (params.pngInterlaced) {
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = view.row(int(y));
+    png_read_image(png, rows.data());
+  } else {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_bytep row = view.row(int(y));
+      png_read_row(png, row, nullptr);
+      swapRedBlue(row, int(width));
+    }
+  }
   png_read_end(png, nullptr);
   return true;
 }
@@ -120,7 +132,8 @@ int filterFlags(int filter) {
 }
 
 bool encodeInto(png_structp png, png_infop info, const PlaneView& image,
-                const FormatParameters& params, std::vector<png_bytep>& rows, PngError& err) {
+                const FormatParameters& params, std::vector<png_bytep>& rows,
+                std::vector<std::uint8_t>& swappedRow, PngError& err) {
   if (setjmp(err.jump)) return false;
   png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
                PNG_COLOR_TYPE_RGB, params.pngInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
@@ -128,10 +141,19 @@ bool encodeInto(png_structp png, png_infop info, const PlaneView& image,
   png_set_compression_level(png, std::clamp(params.pngCompression, 0, 9));
   png_set_filter(png, PNG_FILTER_TYPE_BASE, filterFlags(params.pngFilter));
   png_write_info(png, info);
-  png_set_bgr(png);
-  rows.resize(std::size_t(image.height));
-  for (int y = 0; y < image.height; ++y) rows[std::size_t(y)] = image.row(y);
-  png_write_image(png, rows.data());
+  if (params.pngInterlaced) {
+    png_set_bgr(png);
+    rows.resize(std::size_t(image.height));
+    for (int y = 0; y < image.height; ++y) rows[std::size_t(y)] = image.row(y);
+    png_write_image(png, rows.data());
+  } else {
+    // One row at a time, swapped into a buffer that stays in the cache.
+    swappedRow.resize(std::size_t(image.width) * 3);
+    for (int y = 0; y < image.height; ++y) {
+      rgbToBgr(image.row(y), swappedRow.data(), image.width);
+      png_write_row(png, swappedRow.data());
+    }
+  }
   png_write_end(png, info);
   return true;
 }
@@ -150,11 +172,12 @@ bool encode(const PlaneView& image, const FormatParameters& params, std::vector<
   }
   png_infop info = png_create_info_struct(png);
   std::vector<png_bytep> rows;
+  std::vector<std::uint8_t> swappedRow;
   const std::size_t start = out.size();
   bool ok = info != nullptr;
   if (ok) {
     png_set_write_fn(png, &out, writeToVector, flushNothing);
-    ok = encodeInto(png, info, image, params, rows, err);
+    ok = encodeInto(png, info, image, params, rows, swappedRow, err);
   }
   png_destroy_write_struct(&png, info ? &info : nullptr);
   if (!ok) {

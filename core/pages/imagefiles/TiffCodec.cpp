@@ -151,6 +151,42 @@ int storedCompression(TIFF* tif) {
 }
 
 // The current directory as a plane; nothing (and a message) on failure.
+// Uncompressed 8-bit RGB strips are swapped straight from the file's bytes
+// into the rows, one pass instead of a copy and a swap. False (nothing
+// claimed) when a strip is missing or shorter than its rows; the caller then
+// reads through the library, which reports the damage.
+bool readUncompressedStrips(TIFF* tif, const MemoryFile& file, const PlaneView& view) {
+  std::uint16_t compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+  if (compression != COMPRESSION_NONE || fillOrder != FILLORDER_MSB2LSB || file.output)
+    return false;
+  std::uint32_t rowsPerStrip = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  const std::uint32_t height = std::uint32_t(view.height);
+  rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
+  const std::uint64_t rowBytes = std::uint64_t(view.width) * 3;
+  const std::uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+  if (TIFFNumberOfStrips(tif) < strips) return false;
+  for (std::uint32_t s = 0; s < strips; ++s) {
+    const std::uint32_t rows = std::min(rowsPerStrip, height - s * rowsPerStrip);
+    int failed = 0;
+    const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tif, s, &failed);
+    const std::uint64_t count = TIFFGetStrileByteCountWithErr(tif, s, &failed);
+    if (failed || count < rows * rowBytes || offset > file.input.size() ||
+        file.input.size() - offset < rows * rowBytes)
+      return false;
+  }
+  for (std::uint32_t s = 0; s < strips; ++s) {
+    const std::uint8_t* from = file.input.data() + TIFFGetStrileOffset(tif, s);
+    const std::uint32_t first = s * rowsPerStrip;
+    const std::uint32_t rows = std::min(rowsPerStrip, height - first);
+    for (std::uint32_t r = 0; r < rows; ++r, from += rowBytes)
+      rgbToBgr(from, view.row(int(first + r)), view.width);
+  }
+  return true;
+}
+
 std::optional<DecodedImage> readDirectory(TIFF* tif, MemoryFile& file, QString& error) {
   std::uint32_t width = 0, height = 0;
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
@@ -182,7 +218,10 @@ std::optional<DecodedImage> readDirectory(TIFF* tif, MemoryFile& file, QString& 
                         samples == 3 && planar == PLANARCONFIG_CONTIG &&
                         sampleFormat == SAMPLEFORMAT_UINT && !TIFFIsTiled(tif) &&
                         TIFFScanlineSize(tif) == tmsize_t(width) * 3;
-  if (plainRgb) {
+  const bool stripsRead = plainRgb && readUncompressedStrips(tif, file, view);
+  if (stripsRead) {
+    // Every row is in place.
+  } else if (plainRgb) {
     for (std::uint32_t y = 0; y < height; ++y) {
       std::uint8_t* row = view.row(int(y));
       if (TIFFReadScanline(tif, row, y, 0) < 0) {
@@ -420,8 +459,13 @@ bool writeDirectory(TIFF* tif, const FrameRef& frame, const FormatParameters& pa
       else
         rgbToBgr(image.row(int(y0 + r)), out, image.width);  // the same swap
     }
-    if (TIFFWriteEncodedStrip(tif, index, strip.data(), tmsize_t(rows * rowBytes)) < 0)
-      return false;
+    // Without compression the swapped strip is the file's strip: written as
+    // it is, it skips the library's copy into its own buffer.
+    const tmsize_t bytes = tmsize_t(rows * rowBytes);
+    const tmsize_t written = choice.tag == COMPRESSION_NONE
+                                 ? TIFFWriteRawStrip(tif, index, strip.data(), bytes)
+                                 : TIFFWriteEncodedStrip(tif, index, strip.data(), bytes);
+    if (written < 0) return false;
   }
   return TIFFWriteDirectory(tif) != 0;
 }
