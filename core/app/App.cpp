@@ -5,11 +5,14 @@
 #include "core/app/PendingCommands.h"
 #include "core/pages/FileCommands.h"
 #include "core/pages/PageOps.h"
+#include "core/pages/undo/Undo.h"
 #include "core/paint/CloneSource.h"
 #include "core/paint/DrawCategory.h"
 #include "core/paint/PaintSettings.h"
 #include "core/paint/brush/BrushCommands.h"
 #include "core/paint/palette/PaletteFiles.h"
+#include "core/paint/strokes/StrokeTools.h"
+#include "core/paint/strokes/ToolMenus.h"
 #include "core/settings/SettingsPaths.h"
 #include "core/view/ViewCommands.h"
 #include "kernels/numerics/Random.h"
@@ -81,6 +84,7 @@ void App::registerSettings() {
 void App::registerResetGroups() {
   registerPaintResetGroups(*this);
   registerCloneHooks(*this);
+  registerStrokeTools(*this);
 }
 
 void App::syncViewChecks() {
@@ -131,8 +135,9 @@ void App::startup(const QStringList& arguments) {
   ensureDir(directories.imageUser);
   userFiles.scan();
 
-  // Plug-in menus, the filter host, the noise kernel, undo stores and the
-  // imaging-library version come with their subsystems.
+  initUndo(*this);
+  // Plug-in menus, the filter host, the noise kernel and the imaging-library
+  // version come with their subsystems.
   probeScanners(*this);
 
   shell.browseOpen = shell.macroOpen = shell.plugin8bfOpen = shell.slideShow = false;
@@ -190,6 +195,8 @@ void App::runHandler(const QString& handler, int tag) {
     chooseBackground();
   else if (handler == QLatin1String("ReverseFBClick"))
     reverseColors();
+  else if (handler.startsWith(QLatin1String("PMenu1")) && handler.endsWith(QLatin1String("Click")))
+    chooseToolItem(*this, handler.chopped(5), tag);
   setCursor(CursorKind::Default);
   publishCommandStates();
 }
@@ -218,6 +225,7 @@ void App::setTitle(const QString& title) {
 void App::updateImageCommands(int count) {
   if (count <= 0) setTitle(shell.titlePrefix);
   commands.applyPageCount(count);
+  updateUndoCommands(*this);
   publishCommandStates();
 }
 

@@ -10,9 +10,13 @@
 #include "core/app/UiPort.h"
 #include "core/pages/ImageFileState.h"
 #include "core/pages/PageTable.h"
+#include "core/pages/clipboard/ClipboardState.h"
+#include "core/pages/undo/UndoStore.h"
 #include "core/paint/PaintState.h"
 #include "core/paint/brush/BrushRecord.h"
 #include "core/paint/palette/Palette.h"
+#include "core/paint/strokes/DabState.h"
+#include "core/paint/strokes/StrokeState.h"
 #include "core/settings/DirectorySettings.h"
 #include "core/settings/MiscSettings.h"
 #include "core/settings/ResetGroups.h"
@@ -29,9 +33,11 @@ struct AppHooks {
   std::function<void(App&, const MouseInput&)> toolMove;
   std::function<void(App&, const MouseInput&)> toolRelease;
   std::function<void(App&)> clearCloneSourceIfPage;  // called with the slot's planes going away
-  std::function<void(App&, int slot)> clearUndo;
   std::function<void(App&, int slot)> releaseStrokeTemporaries;
-  std::function<void(App&)> saveUndoStep;  // before a command changes the current image
+  // After "&Undo" replaced the image: the current category's settings again on
+  // the page (the histogram category also recomputes its panel).
+  std::function<void(App&)> reapplyCategory;
+  std::function<void(App&)> sequenceCapture;  // after a stroke step on a page recording a sequence
 };
 
 // The headless application: the single owner of all program state, split
@@ -53,12 +59,16 @@ class App {
   ActionState actions;
   DirectorySettings directories;
   UndoSettings undo;
+  UndoStores undoStores;
   MiscSettings misc;
   PageTable pages;
   BrushState brush;
   PaletteState palette;
   PaintState paint;
+  DabState dabs;
+  StrokeState strokes;
   ImageFileState imageFiles;
+  ClipboardState clipboard;
   CommandStates commands;
   SettingsRegistry settings;
   ResetGroups resetGroups;

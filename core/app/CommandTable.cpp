@@ -168,9 +168,51 @@ constexpr MenuItemDecl kItems[] = {
     {"HelpTopicsItem", "&Help Topics", "", 43, "HelpMenu", kNoFlags, S, nullptr},
     {"TutorialItem", "&Tutorial", "", 42, "HelpMenu", kNoFlags, S, nullptr},
     {"AboutItem", "&About...", "", 41, "HelpMenu", kNoFlags, S, nullptr},
+
+    // The page views' tool popups: radio items, the tag is the item's place.
+    {"PM12FreeHand", "Free Hand", "", 0, "PMenu12", kCheckable | kChecked | kRadio, S,
+     "PMenu12Click"},
+    {"PM12JitterHand", "Jitter Hand", "", 1, "PMenu12", kCheckable | kRadio, S, "PMenu12Click"},
+    {"PM12Line", "Line", "", 2, "PMenu12", kCheckable | kRadio, S, "PMenu12Click"},
+    {"PM12RectOutlined", "Rectangle Outlined", "", 3, "PMenu12", kCheckable | kRadio, S,
+     "PMenu12Click"},
+    {"PM12RectFilled", "Rectangle Filled  (border = brush size)", "", 4, "PMenu12",
+     kCheckable | kRadio, S, "PMenu12Click"},
+    {"PM12RectFilledThin", "Rectangle Filled  (border = 1)", "", 5, "PMenu12", kCheckable | kRadio,
+     S, "PMenu12Click"},
+    {"PM12EllipseOutlined", "Ellipse Outlined", "", 6, "PMenu12", kCheckable | kRadio, S,
+     "PMenu12Click"},
+    {"PM12EllipseFilled", "Ellipse Filled  (border = brush size)", "", 7, "PMenu12",
+     kCheckable | kRadio, S, "PMenu12Click"},
+    {"PM12EllipseFilledThin", "Ellipse Filled  (border = 1)", "", 8, "PMenu12", kCheckable | kRadio,
+     S, "PMenu12Click"},
+    {"PM12CircleOutlined", "Circle Outlined", "", 9, "PMenu12", kCheckable | kRadio, S,
+     "PMenu12Click"},
+    {"PM12CircleFilled", "Circle Filled  (border = brush size)", "", 10, "PMenu12",
+     kCheckable | kRadio, S, "PMenu12Click"},
+    {"PM12CircleFilledThin", "Circle Filled  (border = 1)", "", 11, "PMenu12", kCheckable | kRadio,
+     S, "PMenu12Click"},
+    {"PM12Text", "Text", "", 12, "PMenu12", kCheckable | kRadio, S, "PMenu12Click"},
+    {"PM12Gradient", "Linear Gradient", "", 13, "PMenu12", kCheckable | kRadio, S, "PMenu12Click"},
+    {"PM11FreeHand", "Free Hand ", "", 0, "PMenu11", kCheckable | kChecked | kRadio, S,
+     "PMenu11Click"},
+    {"PM11AutoBrush", "Automatic brushing", "", 1, "PMenu11", kCheckable | kRadio, S,
+     "PMenu11Click"},
+    {"PM11JitterHand", "Jitter Hand", "", 2, "PMenu11", kCheckable | kRadio, S, "PMenu11Click"},
+    {"PM14FreeHand", "Free Hand", "", 0, "PMenu14", kCheckable | kChecked | kRadio, S,
+     "PMenu14Click"},
+    {"PM14JitterHand", "Jitter Hand", "", 1, "PMenu14", kCheckable | kRadio, S, "PMenu14Click"},
+    {"PM14Line", "Line", "", 2, "PMenu14", kCheckable | kRadio, S, "PMenu14Click"},
 };
 
 #undef SEP
+
+// Popup menus: never on the menu bar.
+constexpr MenuDecl kPopupMenus[] = {
+    {"PMenu12", "", nullptr, S},
+    {"PMenu11", "", nullptr, S},
+    {"PMenu14", "", nullptr, S},
+};
 
 constexpr ButtonDecl kToolButtons[] = {
     {"createnew", "New|", 1, kNoFlags, S, nullptr},
@@ -215,6 +257,9 @@ constexpr ButtonDecl kColorPanelButtons[] = {
 
 std::span<const MenuDecl> menuDecls() {
   return kMenus;
+}
+std::span<const MenuDecl> popupMenuDecls() {
+  return kPopupMenus;
 }
 std::span<const MenuItemDecl> menuItemDecls() {
   return kItems;

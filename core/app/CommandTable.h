@@ -49,6 +49,8 @@ struct ButtonDecl {
 };
 
 std::span<const MenuDecl> menuDecls();
+// The page views' popup menus; their items are in menuItemDecls().
+std::span<const MenuDecl> popupMenuDecls();
 std::span<const MenuItemDecl> menuItemDecls();
 std::span<const ButtonDecl> toolButtonDecls();        // PanelTU, in order
 std::span<const ButtonDecl> colorPanelButtonDecls();  // PanelTD

@@ -7,6 +7,8 @@
 #include "core/pages/FileCommands.h"
 #include "core/pages/NewImage.h"
 #include "core/pages/PageOps.h"
+#include "core/pages/clipboard/Clipboard.h"
+#include "core/pages/undo/Undo.h"
 #include "core/paint/brush/BrushCommands.h"
 #include "core/view/FloatZoom.h"
 #include "core/view/ViewCommands.h"
@@ -45,9 +47,9 @@ const CommandRow kRows[] = {
      }},
     {9, kAlways, -1, -1, [](App& a, int) { acquireImage(a); }},
     {10, kAlways, -1, -1, [](App& a, int) { selectSource(a); }},
-    {11, kAlways, -1, -1, [](App& a, int) { pending::undoLast(a); }},
-    {12, kPage, -1, -1, [](App& a, int) { pending::copyToClipboard(a); }},
-    {13, kAlways, -1, -1, [](App& a, int) { pending::emptyClipboard(a); }},
+    {11, kAlways, -1, -1, [](App& a, int) { undoLast(a); }},
+    {12, kPage, -1, -1, [](App& a, int) { copyImageToClipboard(a); }},
+    {13, kAlways, -1, -1, [](App& a, int) { clearClipboard(a); }},
     {14, kPage, -1, -1, [](App& a, int) { clearImage(a); }},
     {18, kPage, -1, -1, [](App& a, int) { pending::invertMask(a); }},
     {19, kPage, -1, -1, [](App& a, int) { pending::invertContour(a); }},
@@ -114,9 +116,9 @@ const CommandRow kRows[] = {
     {1051, kPage, -1, 3, [](App& a, int t) { pending::maskCommand(a, t); }},
     {1052, kPage, -1, 3, [](App& a, int t) { pending::maskCommand(a, t); }},
     {1053, kPage, -1, 3, [](App& a, int t) { pending::maskCommand(a, t); }},
-    {121, kAlways, -1, -1, [](App& a, int) { pending::pasteAsNew(a); }},
-    {122, kPage, -1, -1, [](App& a, int) { pending::pasteResized(a); }},
-    {123, kPage, -1, -1, [](App& a, int) { pending::pastePositioned(a); }},
+    {121, kAlways, -1, -1, [](App& a, int) { pasteAsNewFromClipboard(a); }},
+    {122, kPage, -1, -1, [](App& a, int) { pasteResized(a); }},
+    {123, kPage, -1, -1, [](App& a, int) { pastePositioned(a); }},
     {201, kAlways, -1, 21, none},
     {202, kAlways, -1, -1, [](App& a, int) { pending::textures(a); }},
     {203, kAlways, -1, -1,

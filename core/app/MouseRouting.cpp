@@ -4,6 +4,7 @@
 #include "core/app/App.h"
 #include "core/pages/PageOps.h"
 #include "core/paint/CloneSource.h"
+#include "core/paint/strokes/ToolMenus.h"
 #include "core/view/ViewGeometry.h"
 
 namespace q24 {
@@ -88,6 +89,8 @@ void App::pageMouseUp(int slot, const MouseInput& in) {
   if (in.button == MouseButton::Left) {
     if (hooks.toolRelease) hooks.toolRelease(*this, in);
     page.strokeInProgress = false;
+  } else if (in.button == MouseButton::Right) {
+    popUpToolMenu(*this);
   }
 }
 

@@ -3,9 +3,6 @@
 namespace q24::pending {
 
 void printImage(App&) {}
-void undoLast(App&) {}
-void copyToClipboard(App&) {}
-void emptyClipboard(App&) {}
 void invertMask(App&) {}
 void invertContour(App&) {}
 void backgroundTiles(App&) {}
@@ -20,9 +17,6 @@ void closeSequence(App&) {}
 void browse(App&) {}
 void slideShow(App&) {}
 void maskCommand(App&, int) {}
-void pasteAsNew(App&) {}
-void pasteResized(App&) {}
-void pastePositioned(App&) {}
 void macros(App&) {}
 void applyAction(App&, int) {}
 void selectAction(App&) {}

@@ -8,9 +8,6 @@ class App;
 // subsystem will fill in; until then it does nothing.
 namespace pending {
 void printImage(App&);
-void undoLast(App&);
-void copyToClipboard(App&);
-void emptyClipboard(App&);
 void invertMask(App&);
 void invertContour(App&);
 void backgroundTiles(App&);
@@ -25,9 +22,6 @@ void closeSequence(App&);
 void browse(App&);
 void slideShow(App&);
 void maskCommand(App&, int tag);
-void pasteAsNew(App&);
-void pasteResized(App&);
-void pastePositioned(App&);
 void macros(App&);
 void applyAction(App&, int tag);
 void selectAction(App&);

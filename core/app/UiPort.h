@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "core/pages/clipboard/PasteOptions.h"
 #include "kernels/color/ColorRecord.h"
 
 namespace q24 {
@@ -56,6 +58,20 @@ class UiPort {
     return std::nullopt;
   }
 
+  // The two placing dialogs of a clipboard paste; nothing on Cancel.
+  virtual std::optional<PasteResizedChoice> askPasteResized(const PasteSizes& /*sizes*/) {
+    return std::nullopt;
+  }
+  virtual std::optional<PastePositionedChoice> askPastePositioned(const PasteSizes& /*sizes*/) {
+    return std::nullopt;
+  }
+
+  // The system clipboard: the picture on it (nothing when it holds none), a
+  // new picture, or nothing at all.
+  virtual std::optional<QImage> clipboardImage() { return std::nullopt; }
+  virtual void setClipboardImage(const QImage& /*image*/) {}
+  virtual void clearClipboard() {}
+
   virtual void setStatus(int panel, const QString& text) = 0;
   virtual void setTitle(const QString& title) = 0;
   virtual void setCursor(CursorKind kind) = 0;
@@ -73,6 +89,8 @@ class UiPort {
   // The colour probe (ShellState::probeColor) changed; sent on pointer moves,
   // so it must be cheap. A port without a colour panel ignores it.
   virtual void colorProbeChanged() {}
+  // Pops up the named popup menu of the command table at the pointer.
+  virtual void popupMenu(const QString& /*menuName*/) {}
 
   // Polled once per row by long passes: true when Esc was pressed since the
   // last poll.

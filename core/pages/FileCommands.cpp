@@ -9,6 +9,7 @@
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
 #include "core/pages/scanner/Scanner.h"
+#include "core/pages/undo/Undo.h"
 
 namespace q24 {
 namespace {
@@ -197,7 +198,7 @@ void revertImage(App& app) {
 
 void clearImage(App& app) {
   if (!app.pages.pageOpen()) return;
-  if (app.hooks.saveUndoStep) app.hooks.saveUndoStep(app);
+  saveUndo(app);
   fillPage(app, app.colors.background);
 }
 

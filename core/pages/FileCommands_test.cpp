@@ -227,12 +227,10 @@ TEST_F(FileCommandsTest, RevertingAFilePageReloadsItOrClosesItWhenTheFileWentBad
 }
 
 TEST_F(FileCommandsTest, ClearImageFillsWithTheBackgroundColourAfterAnUndoStep) {
-  int undoSteps = 0;
-  app->hooks.saveUndoStep = [&](App&) { ++undoSteps; };
   ASSERT_TRUE(newImage(5, 5));
   app->colors.background.set(0x00405060);  // blue 0x40, red 0x60
   app->settingsClick(14);
-  EXPECT_EQ(undoSteps, 1);
+  EXPECT_EQ(app->undoStores.pages[std::size_t(app->pages.currentSlot())].count, 1);
   EXPECT_EQ(page().image.view().pixel(0, 0)[2], 0x60);
   EXPECT_EQ(page().backup.view().pixel(4, 4)[0], 0x40);
 }

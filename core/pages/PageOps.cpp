@@ -6,6 +6,7 @@
 #include "core/app/App.h"
 #include "core/app/Messages.h"
 #include "core/pages/NewImage.h"
+#include "core/pages/undo/Undo.h"
 
 namespace q24 {
 namespace {
@@ -110,6 +111,7 @@ void switchToPage(App& app, int slot) {
   app.shell.zoomFactor = page.view.zoom;
   showPageTitleAndSize(app, page);
   checkShapeMode(app, page.shapeMode);
+  updateUndoCommands(app);
   if (!app.actions.synchronize && page.category != app.actions.currentCategory)
     app.actions.currentCategory = page.category;
   app.publishCommandStates();
@@ -130,7 +132,7 @@ void releasePlanes(App& app, int slot) {
 void closePage(App& app, int slot, bool /*destroyWindow*/) {
   if (slot < 0 || slot >= kPageSlots || app.pages.record(slot).free) return;
   app.pages.setCurrent(slot);
-  if (app.hooks.clearUndo) app.hooks.clearUndo(app, slot);
+  clearUndo(app, slot);
   app.pages.release(slot);
   if (app.pages.count() > 0) {
     switchToPage(app, app.pages.lowestUsedSlot());

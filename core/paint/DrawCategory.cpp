@@ -6,6 +6,7 @@
 #include "core/app/App.h"
 #include "core/app/PendingCommands.h"
 #include "core/pages/PageOps.h"
+#include "core/pages/undo/Undo.h"
 #include "core/paint/ActionPrep.h"
 #include "core/paint/CloneSource.h"
 #include "core/paint/brush/BrushModel.h"
@@ -61,7 +62,7 @@ DrawMergeSettings drawMergeSettingsOf(App& app, std::array<Bgr, 256>& palette, i
   s.mode = d.mode;
   s.combine = combineSettingsOf(app);
   s.source = d.source;
-  s.simpleBrush = brushIsSimple(app.brush.current.record);
+  s.simpleBrush = brushIsSimple(app.brush.current.record) && !d.mixAnyBrush;
   s.current = bgrOf(d.current);
   s.background = bgrOf(app.colors.background);
   for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = bgrOf(app.palette.records[i]);
@@ -80,7 +81,7 @@ void imgDrawClick(App& app) {
   if (!app.pages.pageOpen()) return;
   app.setCursor(CursorKind::Busy);
   drawSetup(app);
-  if (app.hooks.saveUndoStep) app.hooks.saveUndoStep(app);
+  saveUndo(app);
   // With a selection on the view the selection path paints it instead; it
   // comes with the selections.
   PageRecord& page = *app.pages.current();

@@ -33,17 +33,18 @@ class DrawCategoryTest : public AppFixture {
 };
 
 TEST_F(DrawCategoryTest, ImageAppliesTheCombineModeAndCommits) {
-  int undoSteps = 0;
-  app->hooks.saveUndoStep = [&](App&) { ++undoSteps; };
+  const Bgr before = at(3, 4);
   drawWith(CombineMode::Add);
   EXPECT_EQ(at(3, 4), (Bgr{70, 120, 130}));
   EXPECT_EQ(at(11, 0), (Bgr{230, 20, 130}));
-  EXPECT_EQ(undoSteps, 1);
+  EXPECT_EQ(app->undoStores.pages[std::size_t(app->pages.currentSlot())].count, 1);
   EXPECT_EQ(0,
             std::memcmp(page().image.data(), page().backup.data(), page().image.view().byteSize()))
       << "committed";
   EXPECT_EQ(port.cursor, CursorKind::Default);
   EXPECT_EQ(port.status[0], "Quorvia_24 running....") << "the progress line put the text back";
+  app->settingsClick(11);
+  EXPECT_EQ(at(3, 4), before) << "one undo step takes the pass back";
 }
 
 TEST_F(DrawCategoryTest, TransparencyMixesTheImageAsItWasBackIn) {

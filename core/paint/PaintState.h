@@ -66,6 +66,8 @@ struct DrawWorking {
   // "Mixed" with a simple brush: filled shapes draw their outline in the
   // background colour first.
   bool outlineInBackground = false;
+  // The linear gradient blends "Mixed" and "SolidMix" even with a simple brush.
+  bool mixAnyBrush = false;
 };
 
 // The clone source: a page slot whose backup plane is read at each use, the

@@ -72,6 +72,16 @@ std::optional<int> ScriptedPort::chooseItem(const QString&, const QStringList& i
   return nextAnswer(itemAnswers);
 }
 
+std::optional<PasteResizedChoice> ScriptedPort::askPasteResized(const PasteSizes& sizes) {
+  pasteDialogSizes.push_back(sizes);
+  return nextAnswer(pasteResizedAnswers);
+}
+
+std::optional<PastePositionedChoice> ScriptedPort::askPastePositioned(const PasteSizes& sizes) {
+  pasteDialogSizes.push_back(sizes);
+  return nextAnswer(pastePositionedAnswers);
+}
+
 bool ScriptedPort::escapePressed() {
   if (escapes.empty()) return false;
   const bool pressed = escapes.front();

@@ -35,6 +35,14 @@ class ScriptedPort : public UiPort {
   std::vector<FileRequest> fileRequests;
   std::vector<QStringList> itemLists;
 
+  // The system clipboard of a test: nothing, or one picture.
+  std::optional<QImage> clipboard;
+  // The placing dialogs: an empty queue answers Cancel. What they were shown
+  // is recorded.
+  std::deque<std::optional<PasteResizedChoice>> pasteResizedAnswers;
+  std::deque<std::optional<PastePositionedChoice>> pastePositionedAnswers;
+  std::vector<PasteSizes> pasteDialogSizes;
+
   std::vector<int> messagesShown;
   std::vector<QString> messageTexts;
   std::vector<int> dialogsRun;
@@ -47,6 +55,7 @@ class ScriptedPort : public UiPort {
   int commandStateCalls = 0;
   int layoutCalls = 0;
   std::vector<int> repaints;
+  std::vector<QString> popups;
 
   // Queues an OK for dialog `number` that first runs `edit` on the App, as a
   // user changing the dialog's fields would.
@@ -67,6 +76,11 @@ class ScriptedPort : public UiPort {
   std::optional<QString> chooseFolder(const QString&, const QString&) override {
     return std::nullopt;
   }
+  std::optional<PasteResizedChoice> askPasteResized(const PasteSizes& sizes) override;
+  std::optional<PastePositionedChoice> askPastePositioned(const PasteSizes& sizes) override;
+  std::optional<QImage> clipboardImage() override { return clipboard; }
+  void setClipboardImage(const QImage& image) override { clipboard = image; }
+  void clearClipboard() override { clipboard.reset(); }
   void setStatus(int panel, const QString& text) override;
   void setTitle(const QString& t) override { title = t; }
   void setCursor(CursorKind kind) override { cursor = kind; }
@@ -75,6 +89,7 @@ class ScriptedPort : public UiPort {
   void repaint(int slot) override { repaints.push_back(slot); }
   void commandStatesChanged() override { ++commandStateCalls; }
   void layoutChanged() override { ++layoutCalls; }
+  void popupMenu(const QString& menuName) override { popups.push_back(menuName); }
   bool escapePressed() override;
 };
 

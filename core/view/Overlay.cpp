@@ -55,6 +55,8 @@ bool hits(const OverlayItem& item, QPointF p, double tolerance) {
     case OverlayShape::Rectangle:
     case OverlayShape::Ellipse:
       return hitsBox(item, p, reach);
+    case OverlayShape::Mask:
+      return item.box.normalized().contains(p);
     case OverlayShape::Handles:
       return std::any_of(item.points.begin(), item.points.end(), [&](QPointF h) {
         return std::abs(p.x() - h.x()) <= tolerance && std::abs(p.y() - h.y()) <= tolerance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <optional>
@@ -16,7 +17,7 @@ inline constexpr int kCloneMarkerId = 888;
 inline constexpr int kVectorObjectId = 999;
 inline constexpr int kStrokePreviewId = 1;  // the rubber band of a stroke being drawn
 
-enum class OverlayShape { Line, Rectangle, Ellipse, Polyline, Handles };
+enum class OverlayShape { Line, Rectangle, Ellipse, Polyline, Handles, Mask };
 
 // Pen and brush styles in the window system's numbering, so stored style
 // numbers map one to one.
@@ -35,7 +36,8 @@ enum class BrushStyle {
 // One item drawn above a page's image. Positions are image coordinates: pixel
 // (x, y) spans x..x+1 and y..y+1, rows counted from the top. Lines and
 // polylines join `points`; rectangles and ellipses fill `box`; handles are
-// squares of a fixed screen size centred on each point.
+// squares of a fixed screen size centred on each point; a mask is the grey
+// `image` stretched over `box`.
 struct OverlayItem {
   int id = 0;
   OverlayShape shape = OverlayShape::Line;
@@ -49,6 +51,8 @@ struct OverlayItem {
   BrushStyle brushStyle = BrushStyle::Clear;
   bool visible = true;
   bool hitTestable = false;
+  QImage image;         // Mask only, 8-bit grey
+  bool invert = false;  // combined with what lies below by XOR, so it shows on any colour
 };
 
 inline constexpr int kHandleSize = 7;  // view pixels

@@ -5,6 +5,7 @@
 #include "gui/paint/TChannelForm.h"
 #include "gui/paint/TRestrictForm.h"
 #include "gui/paint/TShadowForm.h"
+#include "gui/paint/TTextForm.h"
 #include "gui/settings/TUserSave.h"
 
 namespace q24 {
@@ -26,6 +27,7 @@ void registerFormDialogs(DialogRegistry& registry) {
   TRestrictForm::registerIn(registry);
   TChannelForm::registerIn(registry);
   TShadowForm::registerIn(registry);
+  TTextForm::registerIn(registry);
 }
 
 }  // namespace q24

@@ -51,7 +51,45 @@ QAction* makeItem(const MenuItemDecl& decl, QMenu* menu) {
   return action;
 }
 
+// An item in its menu, grouped with the other radio items of its handler.
+QAction* addItem(const MenuItemDecl& decl, QMenu* menu, const QString& menuName,
+                 QHash<QString, QActionGroup*>& radioGroups, MenuBindings& b,
+                 const std::function<void(const MenuItemDecl&)>& onTriggered) {
+  QAction* action = makeItem(decl, menu);
+  if (decl.flags & kRadio) {
+    const QString key = menuName + QLatin1Char('/') + QLatin1String(decl.handler);
+    QActionGroup*& group = radioGroups[key];
+    if (!group) group = new QActionGroup(menu);
+    group->addAction(action);
+  }
+  b.items.insert(action->objectName(), action);
+  const MenuItemDecl* row = &decl;
+  QObject::connect(action, &QAction::triggered, menu, [row, onTriggered] { onTriggered(*row); });
+  return action;
+}
+
 }  // namespace
+
+MenuBindings buildPopupMenus(QWidget* owner,
+                             const std::function<void(const MenuItemDecl&)>& onTriggered) {
+  MenuBindings b;
+  for (const MenuDecl& m : popupMenuDecls()) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QString::fromLatin1(m.name));
+    b.menus.insert(menu->objectName(), menu);
+  }
+  QHash<QString, QActionGroup*> radioGroups;
+  for (const MenuItemDecl& decl : menuItemDecls()) {
+    const QString menuName = QString::fromLatin1(decl.menu);
+    if (QMenu* menu = b.menus.value(menuName)) {
+      if (std::strcmp(decl.name, "-") == 0)
+        menu->addSeparator();
+      else
+        addItem(decl, menu, menuName, radioGroups, b, onTriggered);
+    }
+  }
+  return b;
+}
 
 MenuBindings buildMainMenu(QMenuBar* bar,
                            const std::function<void(const MenuItemDecl&)>& onTriggered) {
@@ -81,16 +119,7 @@ MenuBindings buildMainMenu(QMenuBar* bar,
       menu->addSeparator();
       continue;
     }
-    QAction* action = makeItem(decl, menu);
-    if (decl.flags & kRadio) {
-      const QString key = menuName + QLatin1Char('/') + QLatin1String(decl.handler);
-      QActionGroup*& group = radioGroups[key];
-      if (!group) group = new QActionGroup(menu);
-      group->addAction(action);
-    }
-    b.items.insert(action->objectName(), action);
-    const MenuItemDecl* row = &decl;
-    QObject::connect(action, &QAction::triggered, menu, [row, onTriggered] { onTriggered(*row); });
+    addItem(decl, menu, menuName, radioGroups, b, onTriggered);
   }
 
   for (const MenuDecl& m : menuDecls()) {

@@ -9,6 +9,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace q24 {
 
@@ -25,5 +26,9 @@ struct MenuBindings {
 // browse item). A triggered item calls `onTriggered` with its row.
 MenuBindings buildMainMenu(QMenuBar* bar,
                            const std::function<void(const MenuItemDecl&)>& onTriggered);
+
+// The popup menus of the command table with their items, owned by `owner`.
+MenuBindings buildPopupMenus(QWidget* owner,
+                             const std::function<void(const MenuItemDecl&)>& onTriggered);
 
 }  // namespace q24

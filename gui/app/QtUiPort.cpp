@@ -1,6 +1,7 @@
 #include "gui/app/QtUiPort.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -10,6 +11,8 @@
 
 #include "gui/app/FileFilter.h"
 #include "gui/app/TSDIAppForm.h"
+#include "gui/dialogs/TPastePositioned.h"
+#include "gui/dialogs/TPasteResized.h"
 
 namespace q24 {
 namespace {
@@ -128,6 +131,34 @@ std::optional<int> QtUiPort::chooseItem(const QString& caption, const QStringLis
   return index >= 0 ? std::optional<int>(index) : std::nullopt;
 }
 
+std::optional<PasteResizedChoice> QtUiPort::askPasteResized(const PasteSizes& sizes) {
+  TPasteResized dialog(sizes, dialogParent());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.choice();
+}
+
+std::optional<PastePositionedChoice> QtUiPort::askPastePositioned(const PasteSizes& sizes) {
+  TPastePositioned dialog(sizes, dialogParent());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.choice();
+}
+
+// On X11 the clipboard is served by its owner's event loop: a picture copied
+// here reaches other programs while this one keeps running.
+std::optional<QImage> QtUiPort::clipboardImage() {
+  const QImage image = QGuiApplication::clipboard()->image();
+  if (image.isNull()) return std::nullopt;
+  return image;
+}
+
+void QtUiPort::setClipboardImage(const QImage& image) {
+  QGuiApplication::clipboard()->setImage(image);
+}
+
+void QtUiPort::clearClipboard() {
+  QGuiApplication::clipboard()->clear();
+}
+
 void QtUiPort::setStatus(int panel, const QString& text) {
   if (window_) window_->setStatusText(panel, text);
 }
@@ -168,6 +199,10 @@ void QtUiPort::layoutChanged() {
 
 void QtUiPort::colorProbeChanged() {
   if (window_) window_->showColorProbe();
+}
+
+void QtUiPort::popupMenu(const QString& menuName) {
+  if (window_) window_->popupMenu(menuName);
 }
 
 bool QtUiPort::escapePressed() {

@@ -35,6 +35,12 @@ class QtUiPort : public UiPort {
   std::optional<int> chooseItem(const QString& caption, const QStringList& items,
                                 int current) override;
 
+  std::optional<PasteResizedChoice> askPasteResized(const PasteSizes& sizes) override;
+  std::optional<PastePositionedChoice> askPastePositioned(const PasteSizes& sizes) override;
+  std::optional<QImage> clipboardImage() override;
+  void setClipboardImage(const QImage& image) override;
+  void clearClipboard() override;
+
   void setStatus(int panel, const QString& text) override;
   void setTitle(const QString& title) override;
   void setCursor(CursorKind kind) override;
@@ -45,6 +51,7 @@ class QtUiPort : public UiPort {
   void commandStatesChanged() override;
   void layoutChanged() override;
   void colorProbeChanged() override;
+  void popupMenu(const QString& menuName) override;
 
   bool escapePressed() override;
 

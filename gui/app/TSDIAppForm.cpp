@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -48,6 +49,8 @@ TSDIAppForm::TSDIAppForm(App& app, QStringList startupArguments, QWidget* parent
     if (item.handler && std::strcmp(item.handler, "ExitItemClick") == 0) close();
   });
   bindRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
+  popups_ = buildPopupMenus(
+      this, [this](const MenuItemDecl& item) { runCommand(item.handler, item.tag); });
 
   auto* central = new QWidget(this);
   centralLayout_ = new QHBoxLayout(central);
@@ -163,12 +166,13 @@ void TSDIAppForm::applyCommandStates() {
     it.value()->setEnabled(s.enabled);
     it.value()->menuAction()->setVisible(s.visible);
   }
-  for (auto it = menus_.items.cbegin(); it != menus_.items.cend(); ++it) {
-    const CommandState& s = states.state(it.key());
-    it.value()->setEnabled(s.enabled);
-    it.value()->setVisible(s.visible);
-    if (it.value()->isCheckable()) it.value()->setChecked(s.checked);
-  }
+  for (const MenuBindings* bindings : {&menus_, &popups_})
+    for (auto it = bindings->items.cbegin(); it != bindings->items.cend(); ++it) {
+      const CommandState& s = states.state(it.key());
+      it.value()->setEnabled(s.enabled);
+      it.value()->setVisible(s.visible);
+      if (it.value()->isCheckable()) it.value()->setChecked(s.checked);
+    }
   for (auto it = toolPanel_->buttons().cbegin(); it != toolPanel_->buttons().cend(); ++it) {
     const CommandState& s = states.state(it.key());
     it.value()->setEnabled(s.enabled);
@@ -186,6 +190,10 @@ void TSDIAppForm::applyLayout() {
   }
   paintBook_->tabBar()->setVisible(app_.shell.tabStripVisible);
   toolPanel_->showColors(app_.colors);
+}
+
+void TSDIAppForm::popupMenu(const QString& name) {
+  if (QMenu* menu = popups_.menus.value(name)) menu->popup(QCursor::pos());
 }
 
 void TSDIAppForm::showColorProbe() {

@@ -48,6 +48,8 @@ class TSDIAppForm : public QMainWindow {
   void showModeless(const QString& formName);
   void reloadModeless(const QString& formName);
   TBrushForm* brushForm() const { return brushForm_; }
+  // A popup menu of the command table at the pointer.
+  void popupMenu(const QString& name);
 
   QTabWidget* paintBook() const { return paintBook_; }
   TPaintForm* pageForm(int slot) const;
@@ -66,6 +68,7 @@ class TSDIAppForm : public QMainWindow {
   QStringList startupArguments_;
   bool started_ = false;
   MenuBindings menus_;
+  MenuBindings popups_;  // the page views' tool menus
   QTabWidget* paintBook_ = nullptr;
   QMenu* paintBookMenu_ = nullptr;
   ToolPanel* toolPanel_ = nullptr;

@@ -75,6 +75,8 @@ void paintOverlay(QPainter& painter, const Overlay& overlay, const ViewGeometry&
   for (const Overlay::Entry& entry : overlay.entries()) {
     const OverlayItem& item = entry.item;
     if (!item.visible) continue;
+    painter.setCompositionMode(item.invert ? QPainter::RasterOp_SourceXorDestination
+                                           : QPainter::CompositionMode_SourceOver);
     painter.setPen(penOf(item, g.scale()));
     painter.setBrush(QBrush(toQColor(item.brush), qtBrushStyle(item.brushStyle)));
     const QRectF box(toView(item.box.topLeft()), toView(item.box.bottomRight()));
@@ -94,6 +96,10 @@ void paintOverlay(QPainter& painter, const Overlay& overlay, const ViewGeometry&
         break;
       case OverlayShape::Ellipse:
         painter.drawEllipse(box);
+        break;
+      case OverlayShape::Mask:
+        // Black leaves what is below alone; white inverts it.
+        painter.drawImage(box, item.image.convertToFormat(QImage::Format_RGB32));
         break;
       case OverlayShape::Handles:
         for (QPointF p : item.points) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -172,6 +173,36 @@ TEST_F(ViewControlTest, CtrlDragOnlyScrollsAndCtrlClickPicksTheShownPixel) {
   sendMouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::ControlModifier);
   sendMouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::ControlModifier);
   EXPECT_EQ(window.findChild<ColorSwatch*>(QStringLiteral("ColorBack"))->color(), under);
+}
+
+TEST_F(ViewControlTest, ShapeToolsPreviewOverTheViewPaintAtTheReleaseAndRightClickShowsTheMenu) {
+  acceptNewImageDialog(app, 1, 60, 40);  // black
+  newPage(app, QStringLiteral("black.bmp"));
+  settle();
+  BrushRecord& brush = app.brush.current.record;
+  brush.kind = 2;
+  brush.penSize = 1;
+  brush.step = 1;
+  trigger("PM12Line");
+  EXPECT_EQ(text("StatusPanel5"), "Line");
+
+  sendMouse(QEvent::MouseButtonPress, QPointF(10.5, 10.5), Qt::LeftButton, Qt::NoModifier);
+  sendMouse(QEvent::MouseMove, QPointF(40.5, 10.5), Qt::LeftButton, Qt::NoModifier);
+  settle();
+  EXPECT_EQ(shown().pixelColor(25, 10), QColor(Qt::white)) << "the preview, inverted black";
+  EXPECT_EQ(page().image.view().pixel(25, 10)[1], 0) << "but not in the image";
+  sendMouse(QEvent::MouseButtonRelease, QPointF(40.5, 10.5), Qt::LeftButton, Qt::NoModifier);
+  settle();
+  EXPECT_EQ(page().image.view().pixel(25, 10)[1], 255);
+  EXPECT_EQ(shown().pixelColor(25, 10), QColor(Qt::white));
+
+  sendMouse(QEvent::MouseButtonPress, QPointF(5, 5), Qt::RightButton, Qt::NoModifier);
+  sendMouse(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::RightButton, Qt::NoModifier);
+  auto* menu = window.findChild<QMenu*>(QStringLiteral("PMenu12"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("PM12Line"))->isChecked());
+  menu->hide();
 }
 
 TEST_F(ViewControlTest, HiddenTabsKeepNextImageWorkingAndRulersFollowTheirChecksPerPage) {

@@ -1,0 +1,213 @@
+#include "core/paint/strokes/StrokeTools.h"
+
+#include "core/app/App.h"
+#include "core/pages/PageOps.h"
+#include "core/pages/undo/Undo.h"
+#include "core/paint/ActionPrep.h"
+#include "core/paint/CloneSource.h"
+#include "core/paint/DrawCategory.h"
+#include "core/paint/strokes/Dabs.h"
+#include "core/paint/strokes/DrawSegment.h"
+#include "core/paint/strokes/Fading.h"
+#include "core/paint/strokes/Gradient.h"
+#include "core/paint/strokes/Previews.h"
+#include "core/paint/strokes/ShapeTools.h"
+#include "core/paint/strokes/TextMask.h"
+#include "core/paint/strokes/ToolMenus.h"
+#include "core/paint/strokes/WrapFreeHand.h"
+
+namespace q24 {
+namespace {
+
+constexpr int kDrawCategory = 0;
+const QString kStandardTools = QStringLiteral("PMenu12");
+
+// Categories with press handlers of their own: masquerade, warp, retouch,
+// ornaments, cell painting and vectorial objects.
+bool brushMouseMode(const App& app) {
+  switch (app.actions.currentCategory) {
+    case 3:
+    case 4:
+    case 7:
+    case 13:
+    case 14:
+    case 15:
+      return false;
+    default:
+      return true;
+  }
+}
+
+PageRecord* strokePage(App& app) {
+  if (!brushMouseMode(app)) return nullptr;
+  PageRecord* page = app.pages.current();
+  return page && page->hasImage() ? page : nullptr;
+}
+
+bool paintsFromClone(const App& app) {
+  return app.actions.currentCategory == kDrawCategory && isCloneSource(app.paint.drawWork.source);
+}
+
+void categorySetup(App& app, int x, int y) {
+  StrokeState& s = app.strokes;
+  if (app.actions.currentCategory == kDrawCategory) {
+    drawSetup(app);
+    s.wrap = app.paint.drawWork.wrapFreeHand;
+    if (paintsFromClone(app)) cloneStrokeStart(app, app.paint.drawWork.source, x, y);
+  } else {
+    // The other brush categories bring their prepare step with the action framework.
+    prepareActionSettings(app);
+    s.wrap = false;
+  }
+  s.pickJitterColour = false;
+}
+
+void freeHandMove(App& app, const MouseInput& in) {
+  StrokeState& s = app.strokes;
+  s.x1 = in.x;
+  s.y1 = in.y;
+  const bool jitter = jitterTicked(app, kStandardTools);
+  drawSegment(app, jitter ? SegmentMode::JitterHand : SegmentMode::FreeHand);
+  drawWrappedSegment(app, jitter);
+  fadingStep(app);
+  if (const PageRecord* page = app.pages.current();
+      page && page->hasSequence && app.hooks.sequenceCapture)
+    app.hooks.sequenceCapture(app);
+  if (paintsFromClone(app)) cloneStrokeMove(app, in.x, in.y);
+  app.refreshView();
+  s.x0 = in.x;
+  s.y0 = in.y;
+}
+
+void drawReleased(App& app, int tool) {
+  StrokeState& s = app.strokes;
+  switch (tool) {
+    case kToolFreeHand:
+      break;  // drawn while the mouse moved
+    case kToolLine:
+      if (!drawFadedLine(app)) {
+        ShapeGeometry line;
+        line.x0 = line.boxX0 = s.x0;
+        line.y0 = line.boxY0 = s.y0;
+        line.x1 = line.boxX1 = s.x1;
+        line.y1 = line.boxY1 = s.y1;
+        if (s.plot) s.plot(app, line);
+      }
+      break;
+    case kToolGradient:
+      linearGradient(app);
+      break;
+    case kToolText: {
+      const ShapeGeometry text = placedTextShape(app);
+      s.x0 = text.x0;
+      s.y0 = text.y0;
+      s.x1 = text.x1;
+      s.y1 = text.y1;
+      if (s.plot && !app.strokes.textMask.mask.empty()) s.plot(app, text);
+      break;
+    }
+    default:
+      drawToolShape(app, tool);
+      break;
+  }
+}
+
+}  // namespace
+
+void strokePress(App& app, const MouseInput& in) {
+  PageRecord* page = strokePage(app);
+  if (!page) return;
+  StrokeState& s = app.strokes;
+  categorySetup(app, in.x, in.y);
+  s.x0 = s.x1 = in.x;
+  s.y0 = s.y1 = in.y;
+  s.strokeStart = QPoint(in.x, in.y);
+  s.plot = plotShape;
+  strokeStartPens(app, in.x, in.y);
+
+  const int tool = toolCodeOf(app, kStandardTools);
+  if (tool == kToolFreeHand)
+    beginFading(app);
+  else
+    s.sizeFade = s.capacityFade = {};
+  countStroke(app);
+  if (page->clearPlanesOnStroke) {
+    page->mask.fill(0);
+    page->weight.fill(0);
+  }
+  if (tool == kToolText) {
+    textToolPress(app, in);
+  } else {
+    s.textMask.pending = false;  // another tool took over from a placed text
+    page->dragState = tool;
+  }
+  s.anchor = QPoint(in.x, in.y);
+  s.previewShown = false;
+}
+
+void strokeMove(App& app, const MouseInput& in) {
+  PageRecord* page = strokePage(app);
+  if (!page) return;
+  const QPoint at(in.x, in.y);
+  switch (page->dragState) {
+    case kToolFreeHand:
+      freeHandMove(app, in);
+      break;
+    case kToolText:
+      if (app.strokes.textMask.pending) showTextAt(app, at);
+      break;
+    case kToolLine:
+    case kToolGradient:
+    case kToolRectFilled:
+    case kToolEllipseFilled:
+    case kToolCircleFilled:
+    case kToolRectOutlined:
+    case kToolEllipseOutlined:
+    case kToolCircleOutlined:
+    case kToolRectFilledThin:
+    case kToolEllipseFilledThin:
+    case kToolCircleFilledThin:
+      showShapePreview(app, page->dragState, at);
+      break;
+    default:
+      break;
+  }
+}
+
+void strokeRelease(App& app, const MouseInput& in) {
+  PageRecord* page = strokePage(app);
+  // A release that ends no stroke (after a clone-point click) changes nothing.
+  if (!page || !page->strokeInProgress) return;
+  StrokeState& s = app.strokes;
+  // The release of the press that opened the text dialog: the text waits
+  // for the press that places it.
+  if (page->dragState == kToolText && s.textMask.pending) return;
+  // Previews live in the overlay only, so taking the preview away is all
+  // that the image needs; a free-hand stroke stays as drawn.
+  if (s.previewShown || page->dragState == kToolText) hidePreview(app);
+
+  BrushRecord& brush = app.brush.current.record;
+  s.savedBrush = brush;
+  const int tool = page->dragState;
+  page->dragState = kDragIdle;
+  s.x1 = in.x;
+  s.y1 = in.y;
+  drawReleased(app, tool);
+
+  runShadowStep(app);
+  commitImage(app);
+  brush = s.savedBrush;
+  endFading(app);
+  if (page->hasSequence && app.hooks.sequenceCapture) app.hooks.sequenceCapture(app);
+  if (paintsFromClone(app)) cloneStrokeEnd(app);
+  app.refreshView();
+}
+
+void registerStrokeTools(App& app) {
+  app.strokes.plot = plotShape;
+  app.hooks.toolPress = strokePress;
+  app.hooks.toolMove = strokeMove;
+  app.hooks.toolRelease = strokeRelease;
+}
+
+}  // namespace q24
