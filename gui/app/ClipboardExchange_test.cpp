@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "core/app/App.h"
 #include "core/pages/NewImage.h"
@@ -135,10 +137,19 @@ TEST(ClipboardExchange, WithAnotherProgramUnderX11) {
   QProcess child;
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
+  // A process group of its own: a run that overstays is ended together with
+  // the X server and the program xvfb-run started, which killing xvfb-run
+  // alone would leave behind.
+  child.setChildProcessModifier([] { ::setsid(); });
   child.start(xvfbRun, {"-a", "-s", "-screen 0 640x480x24", QFile::symLinkTarget("/proc/self/exe"),
                         QStringLiteral("--gtest_filter=") + QString::fromLatin1(kTestName)});
-  ASSERT_TRUE(child.waitForFinished(3 * kWaitMs));
+  const bool finished = child.waitForFinished(3 * kWaitMs);
+  if (!finished && child.processId() > 0) {
+    ::kill(-pid_t(child.processId()), SIGKILL);
+    child.waitForFinished();
+  }
   const QString output = QString::fromLocal8Bit(child.readAll());
+  ASSERT_TRUE(finished) << "timed out:\n" << output.toStdString();
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }

@@ -87,6 +87,14 @@ TEST(LibraryCodecs, RoundTripsKeepThePicture) {
   }
 }
 
+// Rows of 8192 bytes and more make a strip per row, which uncompressed TIFF
+// writes and reads on a path of its own.
+TEST(LibraryCodecs, WideUncompressedTiffRoundTrips) {
+  const PlaneBuffer source = testimages::photo(2731, 3);
+  const std::vector<std::uint8_t> bytes = encodeWith(tiffCodec(), source.view());
+  EXPECT_EQ(maxDifference(source.view(), decodeWith(tiffCodec(), bytes).image.view()), 0);
+}
+
 TEST(LibraryCodecs, GifKeepsUpTo256ColoursExactlyAndReducesMore) {
   const PlaneBuffer few = testimages::posterized(41, 17, 200);
   for (const bool interlaced : {false, true}) {

@@ -26,6 +26,9 @@ struct MemoryFile {
   std::size_t start = 0;                        // where the TIFF begins in output
   std::uint64_t pos = 0;
   char message[256] = "";
+  // The next write of exactly this many bytes is a row of stored pixels: it
+  // is swapped to red-green-blue on its way in. 0 when none is expected.
+  std::uint64_t swapNextRowOf = 0;
 
   std::uint64_t size() const { return output ? output->size() - start : input.size(); }
   const std::uint8_t* bytes() const { return output ? output->data() + start : input.data(); }
@@ -44,7 +47,12 @@ tmsize_t writeProc(thandle_t h, void* buf, tmsize_t size) {
   auto* f = static_cast<MemoryFile*>(h);
   if (!f->output || size < 0) return 0;
   const auto* bytes = static_cast<const std::uint8_t*>(buf);
-  if (f->pos == f->size()) {
+  if (f->swapNextRowOf != 0 && std::uint64_t(size) == f->swapNextRowOf) {
+    f->swapNextRowOf = 0;
+    const std::uint64_t end = f->pos + std::uint64_t(size);
+    if (end > f->size()) f->output->resize(f->start + end);
+    rgbToBgr(bytes, f->output->data() + f->start + f->pos, int(size / 3));
+  } else if (f->pos == f->size()) {
     f->output->insert(f->output->end(), bytes, bytes + size);  // the usual case: no zero fill
   } else {
     const std::uint64_t end = f->pos + std::uint64_t(size);
@@ -448,6 +456,20 @@ bool writeDirectory(TIFF* tif, const FrameRef& frame, const FormatParameters& pa
   // Whole strips: without compression the library writes them out as given.
   const std::size_t rowBytes =
       choice.fax ? std::size_t(image.width + 7) / 8 : std::size_t(image.width) * 3;
+  if (choice.tag == COMPRESSION_NONE && stripRows == 1) {
+    // A strip per row, uncompressed: each stored row goes to the file as it
+    // is and is swapped while it is copied in, one pass over the pixels.
+    auto* file = static_cast<MemoryFile*>(TIFFClientdata(tif));
+    for (int y = 0; y < image.height; ++y) {
+      file->swapNextRowOf = rowBytes;
+      const tmsize_t written =
+          TIFFWriteRawStrip(tif, std::uint32_t(y), image.row(y), tmsize_t(rowBytes));
+      const bool swapped = file->swapNextRowOf == 0;
+      file->swapNextRowOf = 0;
+      if (written < 0 || !swapped) return false;
+    }
+    return TIFFWriteDirectory(tif) != 0;
+  }
   std::vector<std::uint8_t> strip(rowBytes * stripRows);
   for (std::uint32_t y0 = 0, index = 0; y0 < std::uint32_t(image.height);
        y0 += stripRows, ++index) {

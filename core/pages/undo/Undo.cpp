@@ -1,6 +1,7 @@
 #include "core/pages/undo/Undo.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/app/App.h"
 #include "core/pages/PageOps.h"
@@ -9,15 +10,19 @@
 namespace q24 {
 namespace {
 
+// Above any "MaxStrokes", so the next stroke takes a snapshot even when
+// "MaxStrokes" is raised before it.
+constexpr int kSnapshotOnNextStroke = std::numeric_limits<int>::max() - 1;
+
 int ringSizeSetting(const App& app) {
   return std::clamp(app.undo.maxBuffers, 1, kUndoEntries);
 }
 
-void emptyStore(App& app, PageUndoStore& store) {
+void emptyStore(PageUndoStore& store) {
   for (UndoEntry& entry : store.entries) releaseEntry(entry);
   store.currentIndex = -1;
   store.count = 0;
-  store.strokeCounter = app.undo.maxStrokes;
+  store.strokeCounter = kSnapshotOnNextStroke;
 }
 
 // Indices stay inside the ring they were made for: a ring size that changed
@@ -25,7 +30,7 @@ void emptyStore(App& app, PageUndoStore& store) {
 void followRingSize(App& app) {
   const int n = ringSizeSetting(app);
   if (app.undoStores.ringSize == n) return;
-  for (PageUndoStore& store : app.undoStores.pages) emptyStore(app, store);
+  for (PageUndoStore& store : app.undoStores.pages) emptyStore(store);
   app.undoStores.pngScratch = {};
   app.undoStores.ringSize = n;
 }
@@ -98,21 +103,21 @@ void undoLast(App& app) {
   if (i - 1 < 0 && store.entries[std::size_t(n - 1)].valid) store.currentIndex = n - 1;
   restoreImage(app);
   if (app.hooks.reapplyCategory) app.hooks.reapplyCategory(app);
-  store.strokeCounter = app.undo.maxStrokes;
+  store.strokeCounter = kSnapshotOnNextStroke;
   updateUndoCommands(app);
   app.refreshView();
 }
 
 void clearUndo(App& app, int slot) {
   if (slot < 0 || slot >= kPageSlots) return;
-  emptyStore(app, app.undoStores.pages[std::size_t(slot)]);
+  emptyStore(app.undoStores.pages[std::size_t(slot)]);
   app.undoStores.pngScratch = {};
   updateUndoCommands(app);
 }
 
 void initUndo(App& app) {
   app.undoStores.ringSize = ringSizeSetting(app);
-  for (PageUndoStore& store : app.undoStores.pages) emptyStore(app, store);
+  for (PageUndoStore& store : app.undoStores.pages) emptyStore(store);
   app.undoStores.pngScratch = {};
   updateUndoCommands(app);
 }

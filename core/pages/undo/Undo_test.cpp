@@ -109,6 +109,15 @@ TEST_F(UndoTest, StrokesAreGroupedByMaxStrokes) {
   EXPECT_EQ(store().count, 1) << "the first stroke after a cleared store takes a snapshot";
   undo();
   EXPECT_EQ(state(), 31);
+
+  // A snapshot that is due is not put off by a larger "MaxStrokes".
+  app->undo.maxStrokes = 50;
+  stroke(51);
+  EXPECT_EQ(store().count, 1) << "after an undo";
+  clearUndo(*app, app->pages.currentSlot());
+  app->undo.maxStrokes = 60;
+  stroke(61);
+  EXPECT_EQ(store().count, 1) << "after a cleared store";
 }
 
 TEST_F(UndoTest, UndoAcrossAResizeRestoresSizeAndContent) {

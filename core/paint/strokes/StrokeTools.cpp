@@ -138,7 +138,9 @@ void strokePress(App& app, const MouseInput& in) {
   if (tool == kToolText) {
     textToolPress(app, in);
   } else {
-    s.textMask.pending = false;  // another tool took over from a placed text
+    // Another tool takes over from a placed text, whose mask leaves the view.
+    if (s.textMask.pending) hidePreview(app);
+    s.textMask.pending = false;
     page->dragState = tool;
   }
   s.anchor = QPoint(in.x, in.y);

@@ -101,5 +101,26 @@ TEST_F(TextMaskTest, TextFollowsThePointerAndIsDrawnByTheNextClick) {
       << "the placing click opens no dialog";
 }
 
+TEST_F(TextMaskTest, AnotherToolTakesThePlacedTextOffTheView) {
+  ASSERT_TRUE(newImage(200, 100));
+  app->runHandler(QStringLiteral("PMenu12Click"), 12);
+  port.acceptDialog(kTextDialog, [this](App& a) { a.strokes.text = settings("Tx"); });
+  const int slot = app->pages.currentSlot();
+  const auto at = [](int x, int y) {
+    return MouseInput{x, y, x, y, MouseButton::Left, false, false, false};
+  };
+  app->pageMouseDown(slot, at(50, 50));
+  app->pageMouseUp(slot, at(50, 50));
+  PageRecord& page = *app->pages.current();
+  ASSERT_NE(page.overlay.findId(kStrokePreviewId), nullptr);
+
+  app->runHandler(QStringLiteral("PMenu12Click"), 0);  // "Free Hand"
+  app->pageMouseDown(slot, at(20, 20));
+  app->pageMouseMove(slot, at(30, 20));
+  app->pageMouseUp(slot, at(30, 20));
+  EXPECT_FALSE(app->strokes.textMask.pending);
+  EXPECT_EQ(page.overlay.findId(kStrokePreviewId), nullptr);
+}
+
 }  // namespace
 }  // namespace q24

@@ -57,7 +57,8 @@ void drawScratches(DrawingContext& mask, const ScratchBrush& brush, const Rect& 
         const int ax = r.x0 + rng.random(rw);
         const int ay = r.row0 + rng.random(rh);
         const int bx = ax + rng.random(brush.penSize);
-        const int by = ay + rng.random(brush.penSize);
+        // Down the image is down the rows: the scratch slants to the lower right.
+        const int by = ay - rng.random(brush.penSize);
         discLine(mask, ax, ay, bx, by, t / 2);
       }
       return;

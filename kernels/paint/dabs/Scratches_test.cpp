@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace q24 {
 namespace {
 
@@ -56,6 +58,31 @@ TEST(Scratches, MachineGunFiresPairsOfDiscsIntoTheMask) {
   const int disc = 21;  // pixels within sqrt(6) of the centre
   EXPECT_GT(marked, disc);
   EXPECT_LE(marked, 20 * disc);
+}
+
+TEST(Scratches, ShortLinesSlantDownTheImage) {
+  // One scratch per seed (100 x 100 at 1 per area); rows count from the bottom,
+  // so a line to the lower right of the image ends on a lower row.
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    PlaneBuffer mask(100, 100, 1);
+    mask.fill(0);
+    DrawingContext context(mask.view());
+    RandomGenerator rng(seed);
+    drawScratches(context, {ScratchKind::ShortLinesMesh, 1, 1, 10}, Rect{0, 0, 100, 100},
+                  Corners{40, 40, 60, 60}, rng);
+    int left = 100, right = -1, bottom = 100, top = -1;
+    for (int row = 0; row < 100; ++row)
+      for (int x = 0; x < 100; ++x)
+        if (mask.view().storedRow(row)[x]) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          bottom = std::min(bottom, row);
+          top = std::max(top, row);
+        }
+    ASSERT_GE(right, 0) << seed;
+    EXPECT_EQ(mask.view().storedRow(top)[left], 255) << seed;
+    EXPECT_EQ(mask.view().storedRow(bottom)[right], 255) << seed;
+  }
 }
 
 }  // namespace
