@@ -53,24 +53,75 @@ __attribute__((target("ssse3"))) int swapBlocks(const std::uint8_t* from, std::u
   return done;
 }
 
-bool haveSsse3() {
-  static const bool have = __builtin_cpu_supports("ssse3");
-  return have;
+// GCC 12 warns about the undefined upper lanes inside its own AVX-512
+// intrinsics.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Sixteen pixels (48 bytes) per permutation across the whole register,
+// which keeps bytes 48..63 as they are. As with the narrow blocks, a round
+// loads all it needs before it stores, and its last store ends at its own
+// bytes, so rounds may work in place without waiting on earlier stores.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i swappedWide(
+    const std::uint8_t* from, __m512i permutation) {
+  return _mm512_maskz_permutexvar_epi8(~__mmask64(0), permutation, _mm512_loadu_si512(from));
 }
-#else
-int swapBlocks(const std::uint8_t*, std::uint8_t*, int) {
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int swapBlocksWide(const std::uint8_t* from,
+                                                                          std::uint8_t* to,
+                                                                          int count) {
+  alignas(64) std::uint8_t order[64];
+  for (int i = 0; i < 64; ++i) order[i] = std::uint8_t(i < 48 ? i - i % 3 + 2 - i % 3 : i);
+  const __m512i permutation = _mm512_load_si512(order);
+  int done = 0;
+  for (; done + 70 <= count; done += 64, from += 192, to += 192) {
+    const __m512i v0 = swappedWide(from, permutation);
+    const __m512i v1 = swappedWide(from + 48, permutation);
+    const __m512i v2 = swappedWide(from + 96, permutation);
+    const __m512i v3 = swappedWide(from + 144, permutation);
+    _mm512_storeu_si512(to, v0);
+    _mm512_storeu_si512(to + 48, v1);
+    _mm512_storeu_si512(to + 96, v2);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 144), _mm512_castsi512_si256(v3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 176), _mm512_extracti32x4_epi32(v3, 2));
+  }
+  return done;
+}
+
+#pragma GCC diagnostic pop
+
+enum class SwapKind { Plain, Ssse3, Wide };
+
+SwapKind swapKind() {
+  static const SwapKind kind =
+      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw") ? SwapKind::Wide
+      : __builtin_cpu_supports("ssse3")                                          ? SwapKind::Ssse3
+                                                                                 : SwapKind::Plain;
+  return kind;
+}
+
+int swapVectorBlocks(const std::uint8_t* from, std::uint8_t* to, int count) {
+  switch (swapKind()) {
+    case SwapKind::Wide: {
+      const int wide = swapBlocksWide(from, to, count);
+      return wide + swapBlocks(from + 3 * wide, to + 3 * wide, count - wide);
+    }
+    case SwapKind::Ssse3:
+      return swapBlocks(from, to, count);
+    case SwapKind::Plain:
+      break;
+  }
   return 0;
 }
-bool haveSsse3() {
-  return false;
+#else
+int swapVectorBlocks(const std::uint8_t*, std::uint8_t*, int) {
+  return 0;
 }
 #endif
 
 }  // namespace
 
 void rgbToBgr(const std::uint8_t* rgb, std::uint8_t* bgr, int count) {
-  int done = 0;
-  if (haveSsse3()) done = swapBlocks(rgb, bgr, count);
+  const int done = swapVectorBlocks(rgb, bgr, count);
   rgb += 3 * done;
   bgr += 3 * done;
   for (int i = done; i < count; ++i, rgb += 3, bgr += 3) {

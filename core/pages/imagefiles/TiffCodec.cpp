@@ -47,7 +47,8 @@ tmsize_t writeProc(thandle_t h, void* buf, tmsize_t size) {
   auto* f = static_cast<MemoryFile*>(h);
   if (!f->output || size < 0) return 0;
   const auto* bytes = static_cast<const std::uint8_t*>(buf);
-  if (f->swapNextRowOf != 0 && std::uint64_t(size) == f->swapNextRowOf) {
+  const bool pixelRow = f->swapNextRowOf != 0 && std::uint64_t(size) == f->swapNextRowOf;
+  if (pixelRow) {
     f->swapNextRowOf = 0;
     const std::uint64_t end = f->pos + std::uint64_t(size);
     if (end > f->size()) f->output->resize(f->start + end);
