@@ -1,18 +1,47 @@
 #include "core/pages/undo/UndoSnapshot.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "core/pages/undo/UndoPng.h"
 
 namespace q24 {
 namespace {
 
+// A snapshot is not read again until an undo, so its bytes go straight to
+// memory without pushing the pages being worked on out of the cache.
+void copyPastCache(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+#if defined(__x86_64__)
+  std::size_t head = (16 - reinterpret_cast<std::uintptr_t>(to) % 16) % 16;
+  if (head > count) head = count;
+  std::memcpy(to, from, head);
+  to += head;
+  from += head;
+  count -= head;
+  for (; count >= 64; count -= 64, to += 64, from += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 48));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + 16), b);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + 32), c);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + 48), d);
+  }
+  _mm_sfence();
+#endif
+  std::memcpy(to, from, count);
+}
+
 bool takeRaw(UndoEntry& entry, const PlaneBuffer& backup, std::size_t byteLimit) {
   const bool reusable = !entry.raw.empty() && entry.raw.width() == backup.width() &&
                         entry.raw.height() == backup.height();
   if (reusable) {
-    entry.raw.copyFrom(backup);
+    copyPastCache(entry.raw.data(), backup.data(), backup.view().byteSize());
   } else {
     if (backup.view().byteSize() > byteLimit) return false;
     try {
