@@ -227,10 +227,11 @@ std::optional<DecodedImage> readDirectory(TIFF* tif, MemoryFile& file, QString& 
                         samples == 3 && planar == PLANARCONFIG_CONTIG &&
                         sampleFormat == SAMPLEFORMAT_UINT && !TIFFIsTiled(tif) &&
                         TIFFScanlineSize(tif) == tmsize_t(width) * 3;
-  const bool stripsRead = plainRgb && readUncompressedStrips(tif, file, view);
-  if (stripsRead) {
-    // Every row is in place.
-  } else if (plainRgb) {
+  if (plainRgb) {
+    if (readUncompressedStrips(tif, file, view)) {
+      out.image = std::move(*image);
+      return out;
+    }
     for (std::uint32_t y = 0; y < height; ++y) {
       std::uint8_t* row = view.row(int(y));
       if (TIFFReadScanline(tif, row, y, 0) < 0) {
@@ -454,7 +455,6 @@ bool writeDirectory(TIFF* tif, const FrameRef& frame, const FormatParameters& pa
   const std::uint32_t stripRows =
       TIFFDefaultStripSize(tif, choice.tag == COMPRESSION_JPEG ? 16 : 0);
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, stripRows);
-  // Whole strips: without compression the library writes them out as given.
   const std::size_t rowBytes =
       choice.fax ? std::size_t(image.width + 7) / 8 : std::size_t(image.width) * 3;
   if (choice.tag == COMPRESSION_NONE && stripRows == 1) {
