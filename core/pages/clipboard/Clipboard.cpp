@@ -5,7 +5,7 @@
 #include "core/app/App.h"
 #include "core/pages/NewImage.h"
 #include "core/pages/PageOps.h"
-#include "core/pages/clipboard/ClipboardImage.h"
+#include "core/pages/PlaneImages.h"
 #include "kernels/imaging/Composite.h"
 
 namespace q24 {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/pages/PageOps.h"
-#include "core/pages/clipboard/ClipboardImage.h"
+#include "core/pages/PlaneImages.h"
 #include "core/pages/undo/Undo.h"
 #include "core/testing/AppFixture.h"
 #include "kernels/imaging/Geometry.h"

@@ -7,7 +7,7 @@
 
 #include "core/app/App.h"
 #include "core/pages/PageOps.h"
-#include "core/pages/clipboard/ClipboardImage.h"
+#include "core/pages/PlaneImages.h"
 #include "core/pages/clipboard/PasteOptions.h"
 #include "core/pages/undo/Undo.h"
 #include "kernels/imaging/Geometry.h"

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/pages/PlaneImages.h"
 #include "core/pages/imagefiles/BmpDib.h"
 #include "core/pages/imagefiles/OwnCodecSupport.h"
 
@@ -105,14 +106,8 @@ DecodeResult metafileResult(const QImage& canvas) {
   QString error;
   auto picture = newPicture(canvas.width(), canvas.height(), error);
   if (!picture) return decodeFailure(error);
-  const PlaneView view = picture->view();
-  for (int y = 0; y < view.height; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-    for (int x = 0; x < view.width; ++x)
-      putPixel(
-          view, x, y,
-          {std::uint8_t(qBlue(in[x])), std::uint8_t(qGreen(in[x])), std::uint8_t(qRed(in[x]))});
-  }
+  if (!copyImageToPlane(canvas, picture->view()))
+    return decodeFailure(QStringLiteral("metafile: the picture cannot be converted"));
   FormatParameters params;
   return decodeSuccess(std::move(*picture), params);
 }
@@ -124,14 +119,8 @@ std::optional<QImage> metafileBitmap(std::span<const std::uint8_t> info,
   if (!dib || dib->width * dib->height > kMaxMetafileBitmapPixels) return std::nullopt;
   const auto picture = decodeDibBits(*dib, bits ? *bits : info.subspan(dib->tablesEnd), error);
   if (!picture) return std::nullopt;
-  const PlaneView view = picture->view();
-  QImage image(view.width, view.height, QImage::Format_RGB32);
+  QImage image = imageFromPlane(picture->view());
   if (image.isNull()) return std::nullopt;
-  for (int y = 0; y < view.height; ++y) {
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const std::uint8_t* in = view.row(y);
-    for (int x = 0; x < view.width; ++x, in += 3) out[x] = qRgb(in[2], in[1], in[0]);
-  }
   return image;
 }
 

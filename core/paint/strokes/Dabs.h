@@ -25,6 +25,14 @@ struct ShapeGeometry {
   int boxX1 = 0;
   int boxY1 = 0;
   PlaneView textMask;  // 8-bit, read by image rows (row(y)); code 6 only
+
+  // Box corners for a shape centred on (x, y) that reaches `reach` pixels out.
+  void boxAround(int x, int y, int reach) {
+    boxX0 = x - reach - 2;
+    boxY0 = y - reach - 2;
+    boxX1 = x + reach + 2;
+    boxY1 = y + reach + 2;
+  }
 };
 
 // The area a dab can touch: stored rows and columns, ends exclusive.

@@ -34,10 +34,7 @@ ShapeGeometry dabAt(int x, int y, int r, bool round) {
     g.y1 = y + r;
   }
   g.radius = r;
-  g.boxX0 = x - r - 2;
-  g.boxY0 = y - r - 2;
-  g.boxX1 = x + r + 2;
-  g.boxY1 = y + r + 2;
+  g.boxAround(x, y, r);
   return g;
 }
 

@@ -78,10 +78,7 @@ std::optional<ShapeGeometry> toolShape(int tool, int x0, int y0, int x1, int y1)
     g.x0 = g.x1 = x0;
     g.y0 = g.y1 = y0;
     g.radius = e;
-    g.boxX0 = x0 - e - 2;
-    g.boxY0 = y0 - e - 2;
-    g.boxX1 = x0 + e + 2;
-    g.boxY1 = y0 + e + 2;
+    g.boxAround(x0, y0, e);
     return g;
   }
   if (!isBoxTool(tool)) return std::nullopt;

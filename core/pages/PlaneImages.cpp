@@ -1,4 +1,4 @@
-#include "core/pages/clipboard/ClipboardImage.h"
+#include "core/pages/PlaneImages.h"
 
 #include <cstring>
 
@@ -15,14 +15,21 @@ QImage imageFromPlane(const PlaneView& plane) {
   return image;
 }
 
+bool copyImageToPlane(const QImage& image, const PlaneView& plane) {
+  if (!plane.valid() || plane.channels != 3 || image.width() != plane.width ||
+      image.height() != plane.height)
+    return false;
+  const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+  if (bgr.isNull()) return false;
+  const std::size_t rowBytes = std::size_t(plane.width) * 3;
+  for (int y = 0; y < plane.height; ++y) std::memcpy(plane.row(y), bgr.constScanLine(y), rowBytes);
+  return true;
+}
+
 PlaneBuffer planeFromImage(const QImage& image) {
   if (image.isNull() || image.width() < 1 || image.height() < 1) return {};
-  const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
-  if (bgr.isNull()) return {};
-  PlaneBuffer plane(bgr.width(), bgr.height(), 3);
-  const std::size_t rowBytes = std::size_t(bgr.width()) * 3;
-  for (int y = 0; y < bgr.height(); ++y)
-    std::memcpy(plane.view().row(y), bgr.constScanLine(y), rowBytes);
+  PlaneBuffer plane(image.width(), image.height(), 3);
+  if (!copyImageToPlane(image, plane.view())) return {};
   return plane;
 }
 
