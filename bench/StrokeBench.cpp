@@ -52,8 +52,10 @@ void reportPerSample(benchmark::State& state) {
 // A pen size 50 brush of kind 1 (linear falloff 100 %), step 1, full capacity,
 // then whatever `adjust` changes; the Draw category in "Normal" with the
 // foreground colour.
+// With `contour`, the page has a contour that the stroke never meets, and
+// clipping is on: every position is tested against it.
 template <class Adjust>
-void strokeBenchmark(benchmark::State& state, Adjust&& adjust) {
+void strokeBenchmark(benchmark::State& state, Adjust&& adjust, bool contour = false) {
   NullPort port;
   App app(port);
   app.newImage.width = kWidth;
@@ -65,6 +67,7 @@ void strokeBenchmark(benchmark::State& state, Adjust&& adjust) {
   setBrushControl(app.brush.current, BrushControl::PenSize, 50);
   setBrushControl(app.brush.current, BrushControl::Step, 1);
   adjust(app.brush.current);
+  if (contour) page.contour = PlaneBuffer(kWidth, kHeight, 1);
   const std::vector<Point> path = strokePath();
 
   for (auto _ : state) {
@@ -92,6 +95,12 @@ void BM_Stroke_Soft50(benchmark::State& state) {
   strokeBenchmark(state, [](BrushPair&) {});
 }
 BENCHMARK(BM_Stroke_Soft50)->Unit(benchmark::kMillisecond);
+
+void BM_Stroke_Soft50_Clip(benchmark::State& state) {
+  strokeBenchmark(
+      state, [](BrushPair&) {}, true);
+}
+BENCHMARK(BM_Stroke_Soft50_Clip)->Unit(benchmark::kMillisecond);
 
 // libmypaint: radius 25, hardness 0.5, opaque 1, 25 dabs per actual radius
 // (one dab per pixel of path, as step 1 stamps every pixel).

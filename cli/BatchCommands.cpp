@@ -1,12 +1,12 @@
 #include "cli/BatchCommands.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdio>
 #include <memory>
 
+#include "cli/BatchSupport.h"
+#include "cli/EdgesCommand.h"
 #include "core/app/App.h"
-#include "core/app/NullPort.h"
 #include "core/pages/FileCommands.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
@@ -20,49 +20,10 @@ constexpr const char* kUsage =
     "       quorvia24 convert IN OUT   write IN as OUT, in the format OUT's extension names,\n"
     "                                  with the stored format settings\n"
     "       quorvia24 info IN          format, width, height and frames of IN\n"
+    "       quorvia24 edges DETECTOR [NAME=VALUE ...] IN OUT\n"
+    "                                  the edges of IN as OUT (quorvia24 edges --list)\n"
     "       quorvia24 --help           this text\n"
     "       quorvia24 --version        the program's version\n";
-
-void printError(const QString& text) {
-  std::fprintf(stderr, "quorvia24: %s\n", text.toLocal8Bit().constData());
-}
-
-// The batch commands' port: messages go to stderr, questions are answered
-// Yes, nothing is shown.
-class BatchPort : public NullPort {
- public:
-  bool showMessage(int, MessageKind kind, MessageButtons, const QString& text) override {
-    if (kind == MessageKind::Error) {
-      printError(text);
-      if (!reason_.isEmpty()) printError(reason_);
-    }
-    return true;
-  }
-  // Status panel 0 carries the reason a file could not be read.
-  void setStatus(int panel, const QString& text) override {
-    if (panel == 0) reason_ = text;
-  }
-
- private:
-  QString reason_;
-};
-
-// Metafiles are played back through QPainter, which needs the GUI
-// application (on the offscreen platform: no display is used); every other
-// format needs Qt Core only.
-std::unique_ptr<QCoreApplication> makeApplication(const QString& input) {
-  static int argc = 1;
-  static char name[] = "quorvia24";
-  static char* argv[] = {name, nullptr};
-  const imagefiles::FileBytes file(input);
-  const imagefiles::ImageFormat format =
-      file.ok() ? imagefiles::detectFormat(file.bytes(), input) : imagefiles::ImageFormat::Unknown;
-  if (format == imagefiles::ImageFormat::Wmf || format == imagefiles::ImageFormat::Emf) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
-  }
-  return std::make_unique<QCoreApplication>(argc, argv);
-}
 
 int convertImage(const QString& input, const QString& output) {
   const auto application = makeApplication(input);
@@ -115,6 +76,7 @@ std::optional<int> runBatchCommand(const QStringList& arguments) {
     }
     return operands == 2 ? convertImage(arguments[1], arguments[2]) : imageInfo(arguments[1]);
   }
+  if (command == QLatin1String("edges")) return runEdgesCommand(arguments.mid(1));
   if (command == QLatin1String("--version")) {
     std::puts("Quorvia_24 0.1");
     return 0;

@@ -1,5 +1,6 @@
 #include "core/app/App.h"
 
+#include "core/analysis/EdgePass.h"
 #include "core/app/Dialogs.h"
 #include "core/app/Messages.h"
 #include "core/app/PendingCommands.h"
@@ -13,6 +14,7 @@
 #include "core/paint/palette/PaletteFiles.h"
 #include "core/paint/strokes/StrokeTools.h"
 #include "core/paint/strokes/ToolMenus.h"
+#include "core/regions/Contour.h"
 #include "core/settings/SettingsPaths.h"
 #include "core/view/ViewCommands.h"
 #include "kernels/numerics/Random.h"
@@ -85,6 +87,8 @@ void App::registerResetGroups() {
   registerPaintResetGroups(*this);
   registerCloneHooks(*this);
   registerStrokeTools(*this);
+  registerContour(*this);
+  registerEdgeSettings(*this);
 }
 
 void App::syncViewChecks() {

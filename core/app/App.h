@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/analysis/EdgeSettings.h"
 #include "core/app/CommandStates.h"
 #include "core/app/MouseInput.h"
 #include "core/app/ShellState.h"
@@ -17,6 +18,7 @@
 #include "core/paint/palette/Palette.h"
 #include "core/paint/strokes/DabState.h"
 #include "core/paint/strokes/StrokeState.h"
+#include "core/regions/ContourSettings.h"
 #include "core/settings/DirectorySettings.h"
 #include "core/settings/MiscSettings.h"
 #include "core/settings/ResetGroups.h"
@@ -38,6 +40,11 @@ struct AppHooks {
   // the page (the histogram category also recomputes its panel).
   std::function<void(App&)> reapplyCategory;
   std::function<void(App&)> sequenceCapture;  // after a stroke step on a page recording a sequence
+  // A whole-page pass on every frame of the current page's sequence: asks
+  // message 40 and, on yes, runs `pass` per frame (frame in the backup plane,
+  // result from the image plane back into the frame) and shows frame 0.
+  // Returns false when the pass should run once on the page instead.
+  std::function<bool(App&, const std::function<void(App&)>& pass)> runOnSequenceFrames;
 };
 
 // The headless application: the single owner of all program state, split
@@ -69,6 +76,8 @@ class App {
   StrokeState strokes;
   ImageFileState imageFiles;
   ClipboardState clipboard;
+  ContourSettings contourSettings;
+  EdgeSettings edges;
   CommandStates commands;
   SettingsRegistry settings;
   ResetGroups resetGroups;

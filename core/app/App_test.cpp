@@ -46,9 +46,21 @@ TEST_F(AppTest, DialogRowsRunTheirNumberedDialog) {
     int tag;
     int dialog;
   };
-  const Row rows[] = {{7, 4},   {22, 0}, {23, 6},  {24, 20}, {25, 19},
-                      {26, 12}, {41, 1}, {42, 14}, {62, 27}, {201, 21}};
+  const Row rows[] = {{7, 4}, {22, 0}, {23, 6}, {25, 19}, {26, 12}, {41, 1}, {42, 14}, {201, 21}};
   for (const Row& row : rows) {
+    port.dialogsRun.clear();
+    app->settingsClick(row.tag);
+    EXPECT_EQ(port.dialogsRun, (std::vector<int>{row.dialog})) << row.tag;
+  }
+  // The contour and edge detector dialogs need a page.
+  const Row pageRows[] = {{24, 20}, {62, 27}};
+  for (const Row& row : pageRows) {
+    port.dialogsRun.clear();
+    app->settingsClick(row.tag);
+    EXPECT_TRUE(port.dialogsRun.empty()) << row.tag;
+  }
+  ASSERT_TRUE(newImage(10, 10));
+  for (const Row& row : pageRows) {
     port.dialogsRun.clear();
     app->settingsClick(row.tag);
     EXPECT_EQ(port.dialogsRun, (std::vector<int>{row.dialog})) << row.tag;

@@ -154,7 +154,7 @@ constexpr MenuItemDecl kItems[] = {
 
     // Miscellaneous
     {"HDataItem", "Image hidden data", "Ctrl+H", 61, "MiscMenu", kNoFlags, S, nullptr},
-    {"EdgeItem", "Edge detectors", "", 62, "MiscMenu", kNoFlags, S, nullptr},
+    {"Castan_item", "Edge detectors", "", 62, "MiscMenu", kNoFlags, S, nullptr},
     {"PlugIns8bfItem", "3rd party plugins (8bf filters)", "", 63, "MiscMenu", kNoFlags, S, nullptr},
     SEP("MiscMenu"),
     // The plug-in submenus QPI_item and QPV_item sit before their browse items.

@@ -10,6 +10,7 @@
 #include "core/pages/clipboard/Clipboard.h"
 #include "core/pages/undo/Undo.h"
 #include "core/paint/brush/BrushCommands.h"
+#include "core/regions/Contour.h"
 #include "core/view/FloatZoom.h"
 #include "core/view/ViewCommands.h"
 
@@ -52,11 +53,11 @@ const CommandRow kRows[] = {
     {13, kAlways, -1, -1, [](App& a, int) { clearClipboard(a); }},
     {14, kPage, -1, -1, [](App& a, int) { clearImage(a); }},
     {18, kPage, -1, -1, [](App& a, int) { pending::invertMask(a); }},
-    {19, kPage, -1, -1, [](App& a, int) { pending::invertContour(a); }},
+    {19, kPage, -1, -1, [](App& a, int) { invertContour(a); }},
     {21, kAlways, -1, -1, [](App& a, int) { showBrushWindow(a); }},
     {22, kAlways, -1, 0, none},
     {23, kAlways, -1, 6, none},
-    {24, kAlways, -1, 20, none},
+    {24, kPage, -1, 20, none},
     {25, kAlways, -1, 19, none},
     {26, kAlways, -1, 12, none},
     {28, kAlways, 5, -1, [](App& a, int) { a.panicReset(); }},
@@ -76,7 +77,7 @@ const CommandRow kRows[] = {
     {54, kAlways, -1, 3, [](App& a, int t) { pending::twoImageOperation(a, t); }},
     {55, kAlways, -1, 3, [](App& a, int t) { pending::twoImageOperation(a, t); }},
     {61, kPage, -1, 5, none},
-    {62, kAlways, -1, 27, none},
+    {62, kPage, -1, 27, none},
     {63, kAlways, -1, -1, [](App& a, int) { pending::plugins8bf(a); }},
     {71, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
     {72, kAlways, -1, 23, [](App& a, int t) { pending::wholeImageOperation(a, t); }},

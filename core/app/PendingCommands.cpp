@@ -4,7 +4,6 @@ namespace q24::pending {
 
 void printImage(App&) {}
 void invertMask(App&) {}
-void invertContour(App&) {}
 void backgroundTiles(App&) {}
 void textures(App&) {}
 void helpTopics(App&) {}

@@ -9,7 +9,6 @@ class App;
 namespace pending {
 void printImage(App&);
 void invertMask(App&);
-void invertContour(App&);
 void backgroundTiles(App&);
 void textures(App&);
 void helpTopics(App&);

@@ -10,6 +10,7 @@
 #include "core/pages/imagefiles/ImageIO.h"
 #include "core/pages/scanner/Scanner.h"
 #include "core/pages/undo/Undo.h"
+#include "core/regions/Contour.h"
 
 namespace q24 {
 namespace {
@@ -45,7 +46,8 @@ void fillPage(App& app, const ColorRecord& color) {
   commitImage(app);
   page.mask.fill(0);
   page.weight.fill(0);
-  app.setStatus(3, QStringLiteral("Contour: OFF"));
+  clearContourLatch(page);
+  updateContourStatus(app);
   resetPendingShape(page);
   app.refreshView();
 }

@@ -7,6 +7,7 @@
 #include "core/app/Messages.h"
 #include "core/pages/NewImage.h"
 #include "core/pages/undo/Undo.h"
+#include "core/regions/Contour.h"
 
 namespace q24 {
 namespace {
@@ -73,6 +74,7 @@ int buildPlanes(App& app, PlaneBuffer image) {
     page->mask = std::move(mask);
     page->weight = std::move(weight);
     page->contour = PlaneBuffer{};
+    clearContourLatch(*page);
   } catch (const std::bad_alloc&) {
     return -5;
   }
@@ -112,6 +114,7 @@ void switchToPage(App& app, int slot) {
   showPageTitleAndSize(app, page);
   checkShapeMode(app, page.shapeMode);
   updateUndoCommands(app);
+  updateContourStatus(app);
   if (!app.actions.synchronize && page.category != app.actions.currentCategory)
     app.actions.currentCategory = page.category;
   app.publishCommandStates();
@@ -166,9 +169,11 @@ bool resizePlanes(App& app, int width, int height) {
     return false;
   }
   page->contour = PlaneBuffer{};
+  clearContourLatch(*page);
   page->view.originX = 0;
   page->view.originY = 0;
   storePage(app, app.pages.currentSlot());
+  app.setStatus(3, QStringLiteral("Contour: OFF"));
   return true;
 }
 

@@ -63,6 +63,7 @@ struct PageRecord {
   PlaneBuffer mask;
   PlaneBuffer weight;
   PlaneBuffer contour;  // empty unless the page has a contour
+  bool contourHitLatch = false;  // a stroke reached a contour pixel
 
   // The image writer's parameters of this page. The first record is the
   // state right after the image was loaded (what the file showed) and is what

@@ -1,11 +1,13 @@
 #include "gui/app/DialogRegistry.h"
 
+#include "gui/analysis/TShenCastanForm.h"
 #include "gui/dialogs/TNewImage.h"
 #include "gui/pages/TZoomForm.h"
 #include "gui/paint/TChannelForm.h"
 #include "gui/paint/TRestrictForm.h"
 #include "gui/paint/TShadowForm.h"
 #include "gui/paint/TTextForm.h"
+#include "gui/regions/TContureForm.h"
 #include "gui/settings/TUserSave.h"
 
 namespace q24 {
@@ -28,6 +30,8 @@ void registerFormDialogs(DialogRegistry& registry) {
   TChannelForm::registerIn(registry);
   TShadowForm::registerIn(registry);
   TTextForm::registerIn(registry);
+  TShenCastanForm::registerIn(registry);
+  TContureForm::registerIn(registry);
 }
 
 }  // namespace q24

@@ -5,6 +5,7 @@
 
 #include "core/app/App.h"
 #include "core/paint/DrawCategory.h"
+#include "core/regions/Contour.h"
 #include "kernels/numerics/Random.h"
 #include "kernels/paint/DrawMerge.h"
 #include "kernels/paint/dabs/DabBox.h"
@@ -121,7 +122,7 @@ void drawShape(App& app, const ShapeGeometry& shape, const DabBox& box) {
   ContourContext contour{&app, page->height};
   PathStop stop;
   if (contourClips(app)) {
-    if (shape.code == ShapeCode::Line) clearContourLatch(app);
+    clearContourLatch(app);
     stop = PathStop{&contourStop, &contour};
   }
   DrawingContext weight(page->weight.view());
@@ -183,15 +184,5 @@ bool penHitContour(const App& app) {
 void clearPenHit(App& app) {
   app.dabs.pens.penHit = false;
 }
-
-bool contourClips(const App&) {
-  return false;
-}
-
-bool contourHit(App&, int, int) {
-  return false;
-}
-
-void clearContourLatch(App&) {}
 
 }  // namespace q24

@@ -73,13 +73,4 @@ bool plotShape(App& app, const ShapeGeometry& shape);
 bool penHitContour(const App& app);
 void clearPenHit(App& app);
 
-// The contour stop of the pens. Until the contour subsystem fills these in,
-// no page clips: contourClips() is false and contourHit() reports nothing.
-// contourHit(x, y) takes image coordinates (y from the top) and, once it has
-// answered true, keeps answering true until the latch is cleared (drawing a
-// line segment clears it).
-bool contourClips(const App& app);
-bool contourHit(App& app, int x, int y);
-void clearContourLatch(App& app);
-
 }  // namespace q24

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <memory>
+
+#include "core/app/NullPort.h"
+
+namespace q24 {
+
+// "quorvia24: <text>" on standard error.
+void printError(const QString& text);
+
+// The batch commands' port: messages go to stderr, questions are answered
+// Yes, nothing is shown.
+class BatchPort : public NullPort {
+ public:
+  bool showMessage(int, MessageKind kind, MessageButtons, const QString& text) override;
+  // Status panel 0 carries the reason a file could not be read.
+  void setStatus(int panel, const QString& text) override;
+
+ private:
+  QString reason_;
+};
+
+// The Qt application a batch command needs to read `input`: metafiles are
+// played back through QPainter, which needs the GUI application (on the
+// offscreen platform: no display is used); every other format needs Qt Core
+// only.
+std::unique_ptr<QCoreApplication> makeApplication(const QString& input);
+
+}  // namespace q24

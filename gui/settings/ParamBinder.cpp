@@ -1,0 +1,157 @@
+#include "gui/settings/ParamBinder.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cstring>
+#include <stdexcept>
+
+#include "gui/paint/SpinTrack.h"
+
+namespace q24 {
+namespace {
+
+QString latin1(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+QWidget* radioGroup(const ParamDecl& d, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(latin1(d.control) + QStringLiteral("Group"));
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* group = new QButtonGroup(box);
+  group->setObjectName(latin1(d.control) + QStringLiteral("Buttons"));
+  for (std::size_t i = 0; i < d.items.size(); ++i) {
+    auto* radio = new QRadioButton(latin1(d.items[i]), box);
+    radio->setObjectName(latin1(d.control) + QString::number(i));
+    group->addButton(radio, int(i));
+    layout->addWidget(radio);
+  }
+  return box;
+}
+
+}  // namespace
+
+ParamBinder::ParamBinder(std::span<const ParamDecl> table, QWidget* parent) : QObject(parent) {
+  for (const ParamDecl& d : table) {
+    const QString name = latin1(d.name);
+    QWidget* made = nullptr;
+    QLabel* label = nullptr;
+    switch (d.type) {
+      case ParamType::Bool: {
+        auto* check = new QCheckBox(d.caption ? latin1(d.caption) : QString(), parent);
+        connect(check, &QCheckBox::toggled, this, [this, name] { emit changed(name); });
+        made = check;
+        break;
+      }
+      case ParamType::Choice:
+        if (d.widget == ParamWidget::Radio) {
+          made = radioGroup(d, parent);
+          auto* group = made->findChild<QButtonGroup*>();
+          connect(group, &QButtonGroup::idToggled, this, [this, name](int, bool on) {
+            if (on) emit changed(name);
+          });
+        } else {
+          auto* list = new QListWidget(parent);
+          for (const char* item : d.items) list->addItem(latin1(item));
+          connect(list, &QListWidget::currentRowChanged, this,
+                  [this, name] { emit changed(name); });
+          made = list;
+        }
+        break;
+      case ParamType::Double: {
+        auto* spin = new QDoubleSpinBox(parent);
+        spin->setRange(d.min, d.max);
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, name] { emit changed(name); });
+        made = spin;
+        break;
+      }
+      case ParamType::Int:
+      case ParamType::Colour:
+        if (d.widget == ParamWidget::SpinTrack) {
+          auto* pair = new SpinTrack(d.control, d.track, int(d.min), int(d.max), parent);
+          connect(pair, &SpinTrack::valueChanged, this, [this, name] { emit changed(name); });
+          made = pair;
+        } else {
+          auto* spin = new QSpinBox(parent);
+          spin->setRange(int(d.min), int(d.max));
+          connect(spin, &QSpinBox::valueChanged, this, [this, name] { emit changed(name); });
+          made = spin;
+        }
+        break;
+    }
+    // A spin edit with its track bar names its two parts itself.
+    if (d.widget != ParamWidget::SpinTrack && d.widget != ParamWidget::Radio)
+      made->setObjectName(latin1(d.control));
+    if (d.caption && d.type != ParamType::Bool) {
+      label = new QLabel(latin1(d.caption), parent);
+      label->setBuddy(made);
+    }
+    bound_.push_back({&d, made, label});
+  }
+}
+
+const ParamBinder::Bound& ParamBinder::bound(const char* name) const {
+  for (const Bound& b : bound_)
+    if (std::strcmp(b.decl->name, name) == 0) return b;
+  throw std::out_of_range(name);
+}
+
+QWidget* ParamBinder::control(const char* name) const {
+  return bound(name).control;
+}
+
+QLabel* ParamBinder::label(const char* name) const {
+  return bound(name).label;
+}
+
+double ParamBinder::read(const Bound& b) const {
+  if (auto* check = qobject_cast<QCheckBox*>(b.control)) return check->isChecked() ? 1 : 0;
+  if (auto* list = qobject_cast<QListWidget*>(b.control)) return std::max(0, list->currentRow());
+  if (auto* spin = qobject_cast<QSpinBox*>(b.control)) return spin->value();
+  if (auto* spin = qobject_cast<QDoubleSpinBox*>(b.control)) return spin->value();
+  if (auto* pair = qobject_cast<SpinTrack*>(b.control)) return pair->value();
+  if (auto* group = b.control->findChild<QButtonGroup*>()) return std::max(0, group->checkedId());
+  return b.decl->defaultValue;
+}
+
+void ParamBinder::write(const Bound& b, double value) {
+  if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
+    check->setChecked(value != 0);
+  } else if (auto* list = qobject_cast<QListWidget*>(b.control)) {
+    list->setCurrentRow(int(value));
+  } else if (auto* spin = qobject_cast<QSpinBox*>(b.control)) {
+    spin->setValue(int(value));
+  } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(b.control)) {
+    dspin->setValue(value);
+  } else if (auto* pair = qobject_cast<SpinTrack*>(b.control)) {
+    pair->setValue(int(value));
+  } else if (auto* group = b.control->findChild<QButtonGroup*>()) {
+    if (QAbstractButton* button = group->button(int(value))) button->setChecked(true);
+  }
+}
+
+void ParamBinder::load(const void* record) {
+  for (const Bound& b : bound_) write(b, readParam(record, *b.decl));
+}
+
+void ParamBinder::store(void* record) const {
+  for (const Bound& b : bound_) writeParam(record, *b.decl, read(b));
+}
+
+double ParamBinder::value(const char* name) const {
+  return read(bound(name));
+}
+
+void ParamBinder::setValue(const char* name, double value) {
+  write(bound(name), value);
+}
+
+}  // namespace q24
