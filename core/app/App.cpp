@@ -1,5 +1,7 @@
 #include "core/app/App.h"
 
+#include "core/actions/ApplyPipeline.h"
+#include "core/actions/CategorySwitch.h"
 #include "core/analysis/EdgePass.h"
 #include "core/app/Dialogs.h"
 #include "core/app/Messages.h"
@@ -89,6 +91,7 @@ void App::registerResetGroups() {
   registerStrokeTools(*this);
   registerContour(*this);
   registerEdgeSettings(*this);
+  registerActions(*this);
 }
 
 void App::syncViewChecks() {
@@ -119,7 +122,6 @@ void App::startup(const QStringList& arguments) {
   shell.titlePrefix = QStringLiteral("Quorvia_24 ");
   shell.zoomFactor = 100.0;
   shell.undoSaving = true;
-  shell.currentActionKind = 0;
   shell.applyEnabled = true;
   actions.currentCategory = 0;
   updateImageCommands(0);
@@ -134,6 +136,7 @@ void App::startup(const QStringList& arguments) {
   colors.lowerLimit.set(0);
   colors.upperLimit.set(0xFFFFFF);
   seedProgramRandomFromClock();
+  resetCategoryBlocks(*this);
 
   loadSettings();
   ensureDir(directories.imageUser);
@@ -143,6 +146,7 @@ void App::startup(const QStringList& arguments) {
   // Plug-in menus, the filter host, the noise kernel and the imaging-library
   // version come with their subsystems.
   probeScanners(*this);
+  selectFirstCategory(*this);
 
   shell.browseOpen = shell.macroOpen = shell.plugin8bfOpen = shell.slideShow = false;
   shell.shown = true;
@@ -184,15 +188,17 @@ void App::runHandler(const QString& handler, int tag) {
   else if (handler == QLatin1String("ImgCtrlRePanClick"))
     toggleCenterImage(*this);
   else if (handler == QLatin1String("AppImageClick"))
-    applyOnImage(*this);
+    appImageClick(*this);
   else if (handler == QLatin1String("AppContureClick"))
-    pending::applyAction(*this, tag);
+    appContureClick(*this, tag);
+  else if (handler == QLatin1String("Common_LBClick"))
+    commonLBClick(*this, tag);
   else if (handler == QLatin1String("marqueeClick"))
     pending::shapeMode(*this, tag);
   else if (handler == QLatin1String("PlugInsBrowseClick"))
     pending::browsePlugins(*this, tag);
   else if (handler == QLatin1String("action_btnClick"))
-    pending::selectAction(*this);
+    actionBtnClick(*this);
   else if (handler == QLatin1String("ColorForgMouseDown"))
     chooseForeground();
   else if (handler == QLatin1String("ColorBackMouseDown"))
@@ -229,6 +235,7 @@ void App::setTitle(const QString& title) {
 void App::updateImageCommands(int count) {
   if (count <= 0) setTitle(shell.titlePrefix);
   commands.applyPageCount(count);
+  syncApplyCommands(*this);
   updateUndoCommands(*this);
   publishCommandStates();
 }

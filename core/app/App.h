@@ -39,6 +39,11 @@ struct AppHooks {
   // After "&Undo" replaced the image: the current category's settings again on
   // the page (the histogram category also recomputes its panel).
   std::function<void(App&)> reapplyCategory;
+  // A category switch sets every vector object of the page to a plain style
+  // without interaction.
+  std::function<void(App&)> plainVectorObjects;
+  // The histogram category's panel for the page just shown.
+  std::function<void(App&)> refreshHistogram;
   std::function<void(App&)> sequenceCapture;  // after a stroke step on a page recording a sequence
   // A whole-page pass on every frame of the current page's sequence: asks
   // message 40 and, on yes, runs `pass` per frame (frame in the backup plane,

@@ -17,8 +17,6 @@ void browse(App&) {}
 void slideShow(App&) {}
 void maskCommand(App&, int) {}
 void macros(App&) {}
-void applyAction(App&, int) {}
-void selectAction(App&) {}
 void shapeMode(App&, int) {}
 void browsePlugins(App&, int) {}
 

@@ -22,8 +22,6 @@ void browse(App&);
 void slideShow(App&);
 void maskCommand(App&, int tag);
 void macros(App&);
-void applyAction(App&, int tag);
-void selectAction(App&);
 void shapeMode(App&, int tag);
 void browsePlugins(App&, int tag);
 }  // namespace pending

@@ -16,7 +16,6 @@ struct ShellState {
   QString title = QStringLiteral("Quorvia_24");
   bool shown = false;  // start-up has run
 
-  int currentActionKind = 0;  // the Draw category
   bool applyEnabled = true;
   bool undoSaving = true;
   double libraryVersion = 0.0;
@@ -48,10 +47,13 @@ struct ShellState {
   // parameter dialog that opens it sets it first.
   int userSaveKind = 0;
 
-  std::array<QString, kStatusPanels> statusTexts{
-      QStringLiteral("Quorvia_24 running...."), QStringLiteral("X =  Y ="), QString(),
-      QStringLiteral("Contour: OFF"), QStringLiteral("Restrict: 0"), QStringLiteral("Free Hand"),
-      QString()};
+  std::array<QString, kStatusPanels> statusTexts{QStringLiteral("Quorvia_24 running...."),
+                                                 QStringLiteral("X =  Y ="),
+                                                 QString(),
+                                                 QStringLiteral("Contour: OFF"),
+                                                 QStringLiteral("Restrict: 0"),
+                                                 QStringLiteral("Free Hand"),
+                                                 QString()};
 };
 
 // The seven colour records of the main window.
@@ -85,9 +87,19 @@ struct NewImageSettings {
   int untitledCounter = 1;
 };
 
+struct CategoryEngine;
+
+// The action book and the current category (core/actions).
 struct ActionState {
   bool synchronize = true;  // "Synchronize Actions"
   int currentCategory = 0;
+  int selectedIndex = 0;      // the list's selection
+  bool showingPanel = false;  // the book shows the panel page, not the list
+  bool panelMade = false;     // the current category's panel exists
+  bool diadicEnabled = true;
+  // Each category's engine; null while the category is not built. Filled
+  // from the category table; tests may put engines of their own here.
+  std::array<const CategoryEngine*, 17> engines{};
 };
 
 }  // namespace q24

@@ -92,6 +92,12 @@ class UiPort {
   // Pops up the named popup menu of the command table at the pointer.
   virtual void popupMenu(const QString& /*menuName*/) {}
 
+  // The action book: the panel of `category` in place of the one before
+  // (false when it could not be made), and which page the book shows with
+  // the action button's caption.
+  virtual bool showActionPanel(int /*category*/) { return true; }
+  virtual void showActionBook(bool /*panelPage*/, const QString& /*caption*/) {}
+
   // Polled once per row by long passes: true when Esc was pressed since the
   // last poll.
   virtual bool escapePressed() = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/actions/CategorySwitch.h"
 #include "core/app/App.h"
 #include "core/app/Messages.h"
 #include "core/pages/NewImage.h"
@@ -74,6 +75,7 @@ int buildPlanes(App& app, PlaneBuffer image) {
     page->mask = std::move(mask);
     page->weight = std::move(weight);
     page->contour = PlaneBuffer{};
+    page->selection = ViewSelection{};
     clearContourLatch(*page);
   } catch (const std::bad_alloc&) {
     return -5;
@@ -115,8 +117,7 @@ void switchToPage(App& app, int slot) {
   checkShapeMode(app, page.shapeMode);
   updateUndoCommands(app);
   updateContourStatus(app);
-  if (!app.actions.synchronize && page.category != app.actions.currentCategory)
-    app.actions.currentCategory = page.category;
+  actionsOnPageSwitch(app);
   app.publishCommandStates();
   app.ui().pagesChanged();
 }
@@ -130,6 +131,7 @@ void releasePlanes(App& app, int slot) {
   page.mask = PlaneBuffer{};
   page.weight = PlaneBuffer{};
   page.contour = PlaneBuffer{};
+  page.selection = ViewSelection{};
 }
 
 void closePage(App& app, int slot, bool /*destroyWindow*/) {
@@ -169,6 +171,7 @@ bool resizePlanes(App& app, int width, int height) {
     return false;
   }
   page->contour = PlaneBuffer{};
+  page->selection = ViewSelection{};
   clearContourLatch(*page);
   page->view.originX = 0;
   page->view.originY = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/pages/imagefiles/Codec.h"
+#include "core/regions/ViewSelection.h"
 #include "core/view/Overlay.h"
 #include "kernels/planes/Plane.h"
 #include "kernels/planes/Rect.h"
@@ -62,8 +63,9 @@ struct PageRecord {
   PlaneBuffer backup;
   PlaneBuffer mask;
   PlaneBuffer weight;
-  PlaneBuffer contour;  // empty unless the page has a contour
+  PlaneBuffer contour;           // empty unless the page has a contour
   bool contourHitLatch = false;  // a stroke reached a contour pixel
+  ViewSelection selection;
 
   // The image writer's parameters of this page. The first record is the
   // state right after the image was loaded (what the file showed) and is what

@@ -2,23 +2,14 @@
 
 #include <algorithm>
 
-#include "core/actions/ProgressLine.h"
 #include "core/app/App.h"
-#include "core/app/PendingCommands.h"
-#include "core/pages/PageOps.h"
-#include "core/pages/undo/Undo.h"
 #include "core/paint/ActionPrep.h"
 #include "core/paint/CloneSource.h"
 #include "core/paint/brush/BrushModel.h"
-#include "kernels/numerics/Random.h"
-#include "kernels/paint/ImageMerges.h"
 #include "kernels/paint/Shadow.h"
 
 namespace q24 {
 namespace {
-
-constexpr int kDrawCategory = 0;
-constexpr int kOrnamentsCategory = 13;
 
 bool isMixed(ColourSource s) {
   return s == ColourSource::Mixed || s == ColourSource::SolidMix;
@@ -77,22 +68,6 @@ DrawMergeSettings drawMergeSettingsOf(App& app, std::array<Bgr, 256>& palette, i
   return s;
 }
 
-void imgDrawClick(App& app) {
-  if (!app.pages.pageOpen()) return;
-  app.setCursor(CursorKind::Busy);
-  drawSetup(app);
-  saveUndo(app);
-  // With a selection on the view the selection path paints it instead; it
-  // comes with the selections.
-  PageRecord& page = *app.pages.current();
-  const DrawPass pass(drawPassSettingsOf(app), page.image.view(), programRandom());
-  runRowsWithProgress(app, page.height, [&](int row) { pass.runRow(row); });
-  transparencyComposite(page.image.view(), page.backup.view(), app.paint.work.transparency);
-  commitImage(app);
-  app.setCursor(CursorKind::Default);
-  app.refreshView();
-}
-
 void runShadowStep(App& app) {
   PageRecord* page = app.pages.current();
   if (!page || !page->hasImage()) return;
@@ -108,15 +83,6 @@ void runShadowStep(App& app) {
   const MaskBounds& b = page->maskBounds;
   shadowStep(page->image.view(), page->mask.view(),
              Rect{b.firstColumn, b.firstRow, b.endColumn, b.endRow}, s);
-}
-
-void applyOnImage(App& app) {
-  if (!app.shell.applyEnabled || !app.pages.pageOpen()) return;
-  const int category = app.actions.currentCategory;
-  if (category == kDrawCategory || category == kOrnamentsCategory)
-    imgDrawClick(app);
-  else
-    pending::applyAction(app, 15);
 }
 
 }  // namespace q24

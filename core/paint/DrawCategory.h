@@ -25,14 +25,7 @@ DrawPassSettings drawPassSettingsOf(App& app);
 DrawMergeSettings drawMergeSettingsOf(App& app, std::array<Bgr, 256>& palette, int strokeX,
                                       int strokeY);
 
-// "Image" with the Draw category: the whole-image pass with the progress line,
-// the transparency composite and the commit; one undo step.
-void imgDrawClick(App& app);
-
 // The shadow step over the current page's mask bounds.
 void runShadowStep(App& app);
-
-// "Image" (AppImageClick): the current category's apply-on-image handler.
-void applyOnImage(App& app);
 
 }  // namespace q24

@@ -42,7 +42,7 @@ TEST_F(DrawCategoryTest, ImageAppliesTheCombineModeAndCommits) {
             std::memcmp(page().image.data(), page().backup.data(), page().image.view().byteSize()))
       << "committed";
   EXPECT_EQ(port.cursor, CursorKind::Default);
-  EXPECT_EQ(port.status[0], "Quorvia_24 running....") << "the progress line put the text back";
+  EXPECT_EQ(port.status[0], "Drawing ...") << "the progress line put the text back";
   app->settingsClick(11);
   EXPECT_EQ(at(3, 4), before) << "one undo step takes the pass back";
 }

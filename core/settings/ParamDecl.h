@@ -21,11 +21,15 @@ enum class ParamType : std::uint8_t {
   Colour,  // std::uint32_t field: 0xRRGGBB
 };
 
-// Where a parameter sits in a macro step record.
+// Where a parameter sits in a macro step record: a word (1..12) or a double
+// (0..48; arrays take that many in a row), and for a choice also the text of
+// its item in text A or B.
 struct MacroSlot {
-  enum Kind : std::uint8_t { None, Word, Double, TextA, TextB };
+  enum Kind : std::uint8_t { None, Word, Double };
+  enum Text : std::uint8_t { NoText, TextA, TextB };
   Kind kind = None;
-  int index = 0;  // word 1..12, or double 0..48
+  int index = 0;
+  Text text = NoText;
 };
 
 // How a panel shows the parameter; Auto picks by type (spin edit, check box,
@@ -48,6 +52,7 @@ struct ParamDecl {
   std::span<const char* const> items = {};  // Choice texts, in index order
   ParamWidget widget = ParamWidget::Auto;
   const char* track = nullptr;            // SpinTrack: the track bar's objectName
+  int firstRadio = 0;                     // Radio: the number in the first button's name
   int count = 1;                          // fixed-length arrays: that many fields in a row
   const char* settingsSection = nullptr;  // nullptr: a run-time value, not stored
   const char* settingsKey = nullptr;

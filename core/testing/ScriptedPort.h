@@ -56,6 +56,12 @@ class ScriptedPort : public UiPort {
   int layoutCalls = 0;
   std::vector<int> repaints;
   std::vector<QString> popups;
+  // The action book: panels made (by category), and the page and caption
+  // last shown. A panel fails to be made while `panelFails` is set.
+  std::vector<int> panelsMade;
+  bool panelFails = false;
+  bool bookShowsPanel = false;
+  QString actionCaption;
 
   // Queues an OK for dialog `number` that first runs `edit` on the App, as a
   // user changing the dialog's fields would.
@@ -90,6 +96,15 @@ class ScriptedPort : public UiPort {
   void commandStatesChanged() override { ++commandStateCalls; }
   void layoutChanged() override { ++layoutCalls; }
   void popupMenu(const QString& menuName) override { popups.push_back(menuName); }
+  bool showActionPanel(int category) override {
+    if (panelFails) return false;
+    panelsMade.push_back(category);
+    return true;
+  }
+  void showActionBook(bool panelPage, const QString& caption) override {
+    bookShowsPanel = panelPage;
+    actionCaption = caption;
+  }
   bool escapePressed() override;
 };
 

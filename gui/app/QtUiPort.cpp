@@ -69,6 +69,14 @@ bool QtUiPort::runDialog(int number, App& app) {
   return dialog->exec() == QDialog::Accepted;
 }
 
+bool QtUiPort::showActionPanel(int category) {
+  return window_ ? window_->showActionPanel(category) : true;
+}
+
+void QtUiPort::showActionBook(bool panelPage, const QString& caption) {
+  if (window_) window_->showActionBook(panelPage, caption);
+}
+
 void QtUiPort::showModeless(const QString& formName) {
   // The main window owns the long-lived windows.
   if (window_) window_->showModeless(formName);

@@ -41,6 +41,8 @@ class QtUiPort : public UiPort {
   void setClipboardImage(const QImage& image) override;
   void clearClipboard() override;
 
+  bool showActionPanel(int category) override;
+  void showActionBook(bool panelPage, const QString& caption) override;
   void setStatus(int panel, const QString& text) override;
   void setTitle(const QString& title) override;
   void setCursor(CursorKind kind) override;

@@ -13,11 +13,11 @@
 #include <cstring>
 
 #include "core/app/App.h"
+#include "gui/actions/ActionPanels.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "gui/app/ToolPanel.h"
 #include "gui/pages/PageWindows.h"
 #include "gui/paint/TBrushForm.h"
-#include "gui/paint/TMenuDraw.h"
 
 namespace q24 {
 namespace {
@@ -59,8 +59,7 @@ TSDIAppForm::TSDIAppForm(App& app, QStringList startupArguments, QWidget* parent
   buildPaintBook();
   toolPanel_ = new ToolPanel(
       [this](const ButtonDecl& button) { runCommand(button.handler, button.tag); }, central);
-  // Draw is the category at start; choosing others comes with the action framework.
-  toolPanel_->setActionPanel(new TMenuDraw(app_));
+  toolPanel_->onCategoryClicked([this](int row) { runCommand("Common_LBClick", row); });
   centralLayout_->addWidget(paintBook_->parentWidget(), 1);
   centralLayout_->addWidget(toolPanel_);
   setCentralWidget(central);
@@ -73,6 +72,18 @@ TSDIAppForm::TSDIAppForm(App& app, QStringList startupArguments, QWidget* parent
 }
 
 TSDIAppForm::~TSDIAppForm() = default;
+
+bool TSDIAppForm::showActionPanel(int category) {
+  QWidget* panel = makeActionPanel(app_, category);
+  if (!panel) return false;
+  toolPanel_->setActionPanel(panel);
+  toolPanel_->selectCategory(category);
+  return true;
+}
+
+void TSDIAppForm::showActionBook(bool panelPage, const QString& caption) {
+  toolPanel_->showActionBook(panelPage, caption);
+}
 
 void TSDIAppForm::showModeless(const QString& formName) {
   if (formName == QLatin1String("TBrushForm")) brushForm_->showForm();

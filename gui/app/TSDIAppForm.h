@@ -48,6 +48,9 @@ class TSDIAppForm : public QMainWindow {
   void showModeless(const QString& formName);
   void reloadModeless(const QString& formName);
   TBrushForm* brushForm() const { return brushForm_; }
+  // The action book: a category's panel, and the page shown.
+  bool showActionPanel(int category);
+  void showActionBook(bool panelPage, const QString& caption);
   // A popup menu of the command table at the pointer.
   void popupMenu(const QString& name);
 

@@ -136,8 +136,9 @@ TEST_F(MainWindowTest, PanelsCarryTheirNamesSizesAndTexts) {
   EXPECT_EQ(widget<QLabel>(QStringLiteral("ColorBlue"))->text(), "B: 255");
 
   ASSERT_NE(widget<QStatusBar>(QStringLiteral("StatusBar")), nullptr);
+  // Start-up ends by selecting the first category, which shows its text.
   const char* texts[] = {
-      "Quorvia_24 running....", "X =  Y =", "", "Contour: OFF", "Restrict: 0", "Free Hand", ""};
+      "Drawing ...", "X =  Y =", "", "Contour: OFF", "Restrict: 0", "Free Hand", ""};
   for (int i = 0; i < kStatusPanels; ++i) {
     const auto* panel = widget<QLabel>(QStringLiteral("StatusPanel%1").arg(i));
     ASSERT_NE(panel, nullptr) << i;

@@ -57,6 +57,15 @@ ToolPanel::ToolPanel(const std::function<void(const ButtonDecl&)>& onCommand, QW
   layout->addWidget(buildColorPanel());
 }
 
+void ToolPanel::showActionBook(bool panelPage, const QString& caption) {
+  actionButton_->setText(caption);
+  actionBook_->setCurrentIndex(panelPage ? 1 : 0);
+}
+
+void ToolPanel::selectCategory(int index) {
+  categoryList_->setCurrentRow(index);
+}
+
 void ToolPanel::addButton(const ButtonDecl& decl, QAbstractButton* button) {
   button->setObjectName(QString::fromLatin1(decl.name));
   button->setToolTip(tooltipOf(decl));
@@ -123,15 +132,11 @@ QWidget* ToolPanel::buildActionBook() {
   actionBook_->addWidget(selectPage);
   actionBook_->addWidget(actionPage_);
 
-  // Picking a category shows its panel page and names it on the button; the
-  // button flips between the list and the panel. Selecting the category
-  // itself is the action framework's work.
+  // The core decides what a click means (Common_LBClick) and tells the book
+  // which page to show; the action button goes through the command table.
   connect(categoryList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    actionButton_->setText(item->text());
-    actionBook_->setCurrentIndex(1);
+    if (onCategory_) onCategory_(categoryList_->row(item));
   });
-  connect(actionButton_, &QPushButton::clicked, this,
-          [this] { actionBook_->setCurrentIndex(1 - actionBook_->currentIndex()); });
   return actionBook_;
 }
 

@@ -37,6 +37,11 @@ class ToolPanel : public QFrame {
   // The current category's panel on the action book's second page
   // (`APageAction`); the panel before it is destroyed.
   void setActionPanel(QWidget* panel);
+  // The book's page (list or panel) and the action button's caption.
+  void showActionBook(bool panelPage, const QString& caption);
+  void selectCategory(int index);
+  // A click on the category list, by row.
+  void onCategoryClicked(std::function<void(int)> handler) { onCategory_ = std::move(handler); }
 
  private:
   QWidget* buildToolButtons();
@@ -45,6 +50,7 @@ class ToolPanel : public QFrame {
   void addButton(const ButtonDecl& decl, QAbstractButton* button);
 
   std::function<void(const ButtonDecl&)> onCommand_;
+  std::function<void(int)> onCategory_;
   QHash<QString, QAbstractButton*> buttons_;
   QPushButton* actionButton_ = nullptr;
   QStackedWidget* actionBook_ = nullptr;

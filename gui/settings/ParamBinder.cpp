@@ -30,7 +30,7 @@ QWidget* radioGroup(const ParamDecl& d, QWidget* parent) {
   group->setObjectName(latin1(d.control) + QStringLiteral("Buttons"));
   for (std::size_t i = 0; i < d.items.size(); ++i) {
     auto* radio = new QRadioButton(latin1(d.items[i]), box);
-    radio->setObjectName(latin1(d.control) + QString::number(i));
+    radio->setObjectName(latin1(d.control) + QString::number(d.firstRadio + int(i)));
     group->addButton(radio, int(i));
     layout->addWidget(radio);
   }
@@ -41,61 +41,62 @@ QWidget* radioGroup(const ParamDecl& d, QWidget* parent) {
 
 ParamBinder::ParamBinder(std::span<const ParamDecl> table, QWidget* parent) : QObject(parent) {
   for (const ParamDecl& d : table) {
-    const QString name = latin1(d.name);
-    QWidget* made = nullptr;
-    QLabel* label = nullptr;
-    switch (d.type) {
-      case ParamType::Bool: {
-        auto* check = new QCheckBox(d.caption ? latin1(d.caption) : QString(), parent);
-        connect(check, &QCheckBox::toggled, this, [this, name] { emit changed(name); });
-        made = check;
-        break;
-      }
-      case ParamType::Choice:
-        if (d.widget == ParamWidget::Radio) {
-          made = radioGroup(d, parent);
-          auto* group = made->findChild<QButtonGroup*>();
-          connect(group, &QButtonGroup::idToggled, this, [this, name](int, bool on) {
-            if (on) emit changed(name);
-          });
-        } else {
-          auto* list = new QListWidget(parent);
-          for (const char* item : d.items) list->addItem(latin1(item));
-          connect(list, &QListWidget::currentRowChanged, this,
-                  [this, name] { emit changed(name); });
-          made = list;
-        }
-        break;
-      case ParamType::Double: {
-        auto* spin = new QDoubleSpinBox(parent);
-        spin->setRange(d.min, d.max);
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, name] { emit changed(name); });
-        made = spin;
-        break;
-      }
-      case ParamType::Int:
-      case ParamType::Colour:
-        if (d.widget == ParamWidget::SpinTrack) {
-          auto* pair = new SpinTrack(d.control, d.track, int(d.min), int(d.max), parent);
-          connect(pair, &SpinTrack::valueChanged, this, [this, name] { emit changed(name); });
-          made = pair;
-        } else {
-          auto* spin = new QSpinBox(parent);
-          spin->setRange(int(d.min), int(d.max));
-          connect(spin, &QSpinBox::valueChanged, this, [this, name] { emit changed(name); });
-          made = spin;
-        }
-        break;
-    }
-    // A spin edit with its track bar names its two parts itself.
+    QWidget* made = makeControl(d, parent);
+    // A spin edit with its track bar and a radio group name their parts.
     if (d.widget != ParamWidget::SpinTrack && d.widget != ParamWidget::Radio)
       made->setObjectName(latin1(d.control));
-    if (d.caption && d.type != ParamType::Bool) {
+    QLabel* label = nullptr;
+    const bool ownText = d.type == ParamType::Bool && d.widget != ParamWidget::Radio;
+    if (d.caption && !ownText) {
       label = new QLabel(latin1(d.caption), parent);
       label->setBuddy(made);
     }
     bound_.push_back({&d, made, label});
   }
+}
+
+QWidget* ParamBinder::makeControl(const ParamDecl& d, QWidget* parent) {
+  const QString name = latin1(d.name);
+  const auto changedSignal = [this, name] { emit changed(name); };
+  if (d.widget == ParamWidget::Radio) {
+    QWidget* box = radioGroup(d, parent);
+    connect(box->findChild<QButtonGroup*>(), &QButtonGroup::idToggled, this,
+            [this, name](int, bool on) {
+              if (on) emit changed(name);
+            });
+    return box;
+  }
+  if (d.widget == ParamWidget::SpinTrack) {
+    auto* pair = new SpinTrack(d.control, d.track, int(d.min), int(d.max), parent);
+    connect(pair, &SpinTrack::valueChanged, this, changedSignal);
+    return pair;
+  }
+  switch (d.type) {
+    case ParamType::Bool: {
+      auto* check = new QCheckBox(d.caption ? latin1(d.caption) : QString(), parent);
+      connect(check, &QCheckBox::toggled, this, changedSignal);
+      return check;
+    }
+    case ParamType::Choice: {
+      auto* list = new QListWidget(parent);
+      for (const char* item : d.items) list->addItem(latin1(item));
+      connect(list, &QListWidget::currentRowChanged, this, changedSignal);
+      return list;
+    }
+    case ParamType::Double: {
+      auto* spin = new QDoubleSpinBox(parent);
+      spin->setRange(d.min, d.max);
+      connect(spin, &QDoubleSpinBox::valueChanged, this, changedSignal);
+      return spin;
+    }
+    case ParamType::Int:
+    case ParamType::Colour:
+      break;
+  }
+  auto* spin = new QSpinBox(parent);
+  spin->setRange(int(d.min), int(d.max));
+  connect(spin, &QSpinBox::valueChanged, this, changedSignal);
+  return spin;
 }
 
 const ParamBinder::Bound& ParamBinder::bound(const char* name) const {

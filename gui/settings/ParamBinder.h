@@ -45,6 +45,7 @@ class ParamBinder : public QObject {
     QWidget* control;
     QLabel* label;
   };
+  QWidget* makeControl(const ParamDecl& d, QWidget* parent);
   const Bound& bound(const char* name) const;
   double read(const Bound& b) const;
   void write(const Bound& b, double value);

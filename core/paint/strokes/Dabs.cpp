@@ -64,10 +64,14 @@ bool contourStop(void* context, int x, int row) {
   return contourHit(*c->app, x, c->height - 1 - row);
 }
 
-// While a background tile is active every weight is first lowered to the
-// tile's grey value where that is smaller.
-void lowerToTile(const BackgroundTile& tile, const PlaneView& weight, const Rect& r) {
+}  // namespace
+
+void lowerWeightsToTile(App& app, const Rect& r) {
+  const BackgroundTile& tile = app.palette.tile;
+  PageRecord* page = drawablePage(app);
+  if (!tile.active() || !page) return;
   const PlaneView& t = tile.image().view();
+  const PlaneView weight = page->weight.view();
   for (int row = r.top; row < r.bottom; ++row) {
     std::uint8_t* w = weight.storedRow(row);
     const std::uint8_t* tileRow = t.storedRow(wrapPeriod(row, t.height));
@@ -78,8 +82,6 @@ void lowerToTile(const BackgroundTile& tile, const PlaneView& weight, const Rect
     }
   }
 }
-
-}  // namespace
 
 void strokeStartPens(App& app) {
   const BrushRecord& b = app.brush.current.record;
@@ -146,20 +148,11 @@ void mergePass(App& app, const DabBox& box) {
   if (!page || box.empty()) return;
   const Rect region = rectOf(box).intersected(page->weight.view().bounds());
   if (region.empty()) return;
-  MergeStepHooks& hooks = app.dabs.merge;
+  const MergeStepHooks& hooks = app.dabs.merge;
+  if (!hooks.mergeStep) return;
   if (hooks.runRegionFilter) hooks.runRegionFilter(app, region);
-  const BackgroundTile& tile = app.palette.tile;
-  if (tile.active()) lowerToTile(tile, page->weight.view(), region);
-  if (hooks.mergeStep) {
-    hooks.mergeStep(app, region);
-  } else {
-    std::array<Bgr, 256> palette;
-    const DrawMergeSettings s =
-        drawMergeSettingsOf(app, palette, app.dabs.strokeX, app.dabs.strokeY);
-    const PlaneView tileView = tile.active() ? tile.image().view() : PlaneView{};
-    drawMergeRegion(s, page->image.view(), page->backup.view(), page->weight.view(),
-                    page->mask.view(), tileView, region, programRandom());
-  }
+  lowerWeightsToTile(app, region);
+  hooks.mergeStep(app, region);
   if (hooks.releaseRegionFilter) hooks.releaseRegionFilter(app);
 }
 

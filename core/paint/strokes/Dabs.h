@@ -4,6 +4,7 @@
 
 #include "kernels/paint/dabs/DabShapes.h"  // ShapeCode
 #include "kernels/planes/Plane.h"
+#include "kernels/planes/Rect.h"
 
 namespace q24 {
 
@@ -59,8 +60,14 @@ void drawShape(App& app, const ShapeGeometry& shape, const DabBox& box);
 // margin), clamped to the page; grows the page's mask bounds. False when empty.
 bool dabBox(App& app, const ShapeGeometry& shape, DabBox& box);
 
-// The active merge step over every pixel of the box with a non-zero weight.
+// The current category's merge step (App::dabs.merge) over every pixel of the
+// box with a non-zero weight; nothing while the category has none.
 void mergePass(App& app, const DabBox& box);
+
+// While a background tile is active, every non-zero weight of the region
+// (stored rows and columns) is lowered to the tile's grey value where that is
+// smaller.
+void lowerWeightsToTile(App& app, const Rect& region);
 
 // Fills the last dab's box with `value` in the mask and the weight plane.
 void clearBox(App& app, std::uint8_t value);

@@ -1,5 +1,7 @@
 #include "core/paint/strokes/StrokeTools.h"
 
+#include "core/actions/ActionEngine.h"
+#include "core/actions/Categories.h"
 #include "core/app/App.h"
 #include "core/pages/PageOps.h"
 #include "core/pages/undo/Undo.h"
@@ -22,20 +24,9 @@ namespace {
 constexpr int kDrawCategory = 0;
 const QString kStandardTools = QStringLiteral("PMenu12");
 
-// Categories with press handlers of their own: masquerade, warp, retouch,
-// ornaments, cell painting and vectorial objects.
+// Categories with mouse handlers of their own never paint with the brush.
 bool brushMouseMode(const App& app) {
-  switch (app.actions.currentCategory) {
-    case 3:
-    case 4:
-    case 7:
-    case 13:
-    case 14:
-    case 15:
-      return false;
-    default:
-      return true;
-  }
+  return !actionCategory(app.actions.currentCategory).ownMouse;
 }
 
 PageRecord* strokePage(App& app) {
@@ -50,15 +41,10 @@ bool paintsFromClone(const App& app) {
 
 void categorySetup(App& app, int x, int y) {
   StrokeState& s = app.strokes;
-  if (app.actions.currentCategory == kDrawCategory) {
-    drawSetup(app);
-    s.wrap = app.paint.drawWork.wrapFreeHand;
-    if (paintsFromClone(app)) cloneStrokeStart(app, app.paint.drawWork.source, x, y);
-  } else {
-    // The other brush categories bring their prepare step with the action framework.
-    prepareActionSettings(app);
-    s.wrap = false;
-  }
+  s.wrap = false;
+  prepareActionSettings(app);
+  const CategoryEngine* engine = app.actions.engines[std::size_t(app.actions.currentCategory)];
+  if (engine && engine->strokeSetup) engine->strokeSetup(app, x, y);
   s.pickJitterColour = false;
 }
 

@@ -1,4 +1,4 @@
-#include "gui/paint/TMenuDraw.h"
+#include "gui/actions/TMenuDraw.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace q24 {
+
+class App;
+
+// The panel of action category `category`, made for one use: the category's
+// own form, or for a category not built yet a panel that says so.
+QWidget* makeActionPanel(App& app, int category, QWidget* parent = nullptr);
+
+}  // namespace q24
