@@ -45,6 +45,9 @@ class ActionPass {
   // image plane, from the backup plane. Filter kind: filterImage() once, the
   // whole image plane filtered into the backup plane.
   virtual void imageRow(int /*row*/) {}
+  // True when imageRow(row) reads nothing of the backup plane but that row,
+  // so each row can be committed as soon as it is done.
+  virtual bool rowLocal() const { return false; }
   virtual bool filterImage() { return true; }
 
   // Area categories compute a filter of the backup plane over the region.

@@ -1,6 +1,7 @@
 #include "core/actions/ApplyPipeline.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "core/actions/ActionEngine.h"
@@ -57,13 +58,14 @@ bool plainCopy(const App& app) {
          w.restrictionMode == 0 && !c.limits.active();
 }
 
-void wholeImagePass(App& app, ActionPass& pass) {
+// Returns whether the image is already committed into the backup plane.
+bool wholeImagePass(App& app, ActionPass& pass) {
   PageRecord& page = *app.pages.current();
   if (currentKind(app) == CategoryKind::Filter) {
-    if (!pass.filterImage()) return;
+    if (!pass.filterImage()) return false;
     if (plainCopy(app)) {
       page.image.copyFrom(page.backup);
-      return;
+      return true;
     }
     const ChannelWriteSettings w = channelWriteOf(app);
     const RestrictionSettings r = restrictionOf(app);
@@ -71,11 +73,22 @@ void wholeImagePass(App& app, ActionPass& pass) {
     runRowsWithProgress(app, page.height, [&](int row) {
       wholeImageMergeRow(page.image.view(), page.backup.view(), row, t, w, r, programRandom());
     });
-    return;
+    return false;
   }
-  // Esc ends the rows, not the apply: the blend and the commit still run.
-  runRowsWithProgress(app, page.height, [&](int row) { pass.imageRow(row); });
-  transparencyComposite(page.image.view(), page.backup.view(), app.paint.work.transparency);
+  // Each row is blended with what it was (and, where the pass allows, made
+  // the new backup row) while it is still in the cache. Esc ends the rows,
+  // not the apply; rows not reached equal their backup rows already.
+  const PlaneView image = page.image.view();
+  const PlaneView backup = page.backup.view();
+  const std::int64_t t = app.paint.work.transparency;
+  const bool commitRows = pass.rowLocal();
+  const auto rowBytes = std::size_t(image.width) * 3;
+  runRowsWithProgress(app, page.height, [&](int row) {
+    pass.imageRow(row);
+    transparencyCompositeRow(image, backup, row, t);
+    if (commitRows) std::memcpy(backup.storedRow(row), image.storedRow(row), rowBytes);
+  });
+  return commitRows;
 }
 
 // The user's mask, kept aside while a pass uses the mask plane.
@@ -190,15 +203,16 @@ void appImageClick(App& app) {
       prepare(app, *engine, selection ? ApplyPath::Selection : ApplyPath::Image);
   if (pass) {
     saveUndo(app);
+    bool committed = false;
     try {
       if (selection)
         selectionPath(app, *pass);
       else
-        wholeImagePass(app, *pass);
+        committed = wholeImagePass(app, *pass);
     } catch (const std::bad_alloc&) {
       app.setStatus(0, QStringLiteral("Not enough memory for the action"));
     }
-    commitImage(app);
+    if (!committed) commitImage(app);
   }
   app.setCursor(CursorKind::Default);
   app.refreshView();

@@ -66,6 +66,25 @@ void mergeAs(const DrawMergeSettings& s, const MergeSite& site, const BumpPlanes
   }
 }
 
+// One colour for every pixel, laid down as it is: the plain merge's region
+// pass does the same work with its per-weight tables.
+bool mergesOneColourPlainly(const DrawMergeSettings& s) {
+  if (s.mode != CombineMode::Normal || s.restriction.active() || s.merge.brush.bump) return false;
+  switch (s.source) {
+    case ColourSource::Foreground:
+    case ColourSource::Background:
+      return true;
+    case ColourSource::Mixed:
+    case ColourSource::SolidMix:
+      return s.simpleBrush;
+    case ColourSource::TextureAligned:
+    case ColourSource::TextureFixed:
+      return !s.texture.valid();
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void drawMergePixel(const DrawMergeSettings& s, const MergeSite& site, const BumpPlanes& bump,
@@ -76,6 +95,10 @@ void drawMergePixel(const DrawMergeSettings& s, const MergeSite& site, const Bum
 void drawMergeRegion(const DrawMergeSettings& s, const PlaneView& image, const PlaneView& backup,
                      const PlaneView& weight, const PlaneView& mask, const PlaneView& tile,
                      const Rect& region, RandomGenerator& rng) {
+  if (mergesOneColourPlainly(s)) {
+    mergeRegionPlain(s.merge, image, backup, weight, mask, region, s.current.data(), rng);
+    return;
+  }
   const Rect r = region.intersected(image.bounds());
   const BumpPlanes bump{weight, tile};
   withCombineMode(s.mode, [&]<CombineMode M>() {

@@ -1,6 +1,8 @@
 #include "kernels/paint/DrawMerge.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,9 +108,23 @@ TEST(DrawMerge, PaletteSourcesCombineThePickedRecord) {
 }
 
 TEST(DrawMerge, RegionPassMatchesThePixelStep) {
-  for (int m = 0; m < kDrawCombineModes; ++m) {
-    DrawMergeSettings s = settingsFor(ColourSource::Mixed, CombineMode(m));
-    s.merge.write.variation = 3;
+  // Every mode, and the plain sources (one colour laid down by the plain
+  // merge's tables) with and without variation.
+  struct Case {
+    ColourSource source;
+    int variation;
+    bool simpleBrush;
+  };
+  std::vector<std::pair<int, Case>> cases;
+  for (int m = 0; m < kDrawCombineModes; ++m) cases.push_back({m, {ColourSource::Mixed, 3, false}});
+  for (const Case c :
+       {Case{ColourSource::Foreground, 0, false}, Case{ColourSource::Background, 3, false},
+        Case{ColourSource::Mixed, 0, true}, Case{ColourSource::TextureFixed, 2, false}})
+    cases.push_back({0, c});
+  for (const auto& [m, c] : cases) {
+    DrawMergeSettings s = settingsFor(c.source, CombineMode(m));
+    s.merge.write.variation = c.variation;
+    s.simpleBrush = c.simpleBrush;
     Page a;
     Page b;
     for (Page* p : {&a, &b})

@@ -33,4 +33,21 @@ void transparencyComposite(const PlaneView& image, const PlaneView& backup,
                            std::uint8_t(255 - a), std::uint8_t(a));
 }
 
+void transparencyCompositeRow(const PlaneView& image, const PlaneView& backup, int storedRow,
+                              std::int64_t transparency) {
+  const int a = transparencyAlpha(transparency);
+  if (a <= 0) return;
+  std::uint8_t* d = image.storedRow(storedRow);
+  const std::uint8_t* b = backup.storedRow(storedRow);
+  const int n = image.width * image.channels;
+  // (image * (255 - a) + backup * a) / 255 to nearest: the sum stays within
+  // 16 bits, and (t + (t >> 8)) >> 8 divides t - 128 by 255 rounding halves up.
+  const auto keep = std::uint16_t(255 - a);
+  const auto mix = std::uint16_t(a);
+  for (int i = 0; i < n; ++i) {
+    const auto t = std::uint16_t(keep * d[i] + mix * b[i] + 128);
+    d[i] = std::uint8_t(std::uint16_t(t + (t >> 8)) >> 8);
+  }
+}
+
 }  // namespace q24

@@ -28,5 +28,9 @@ static_assert(transparencyAlpha(2097152) == 127);
 // Nothing happens for a = 0.
 void transparencyComposite(const PlaneView& image, const PlaneView& backup,
                            std::int64_t transparency);
+// The same over one stored row, for passes that blend each row while it is
+// still in the cache.
+void transparencyCompositeRow(const PlaneView& image, const PlaneView& backup, int storedRow,
+                              std::int64_t transparency);
 
 }  // namespace q24

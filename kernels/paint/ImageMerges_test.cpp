@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "kernels/numerics/FixedPoint.h"
 
 namespace q24 {
@@ -25,6 +27,24 @@ TEST(ImageMerges, TransparencyCompositeMixesTheBackupBackIn) {
   image.fill(200, 200, 200);
   transparencyComposite(image.view(), backup.view(), percentToFixed(0));
   EXPECT_EQ(image.data()[0], 200);
+}
+
+TEST(ImageMerges, RowCompositeEqualsTheWholeImageOne) {
+  PlaneBuffer image(256, 3, 3), backup(256, 3, 3);
+  for (int row = 0; row < 3; ++row)
+    for (int i = 0; i < 3 * 256; ++i) {
+      image.view().storedRow(row)[i] = std::uint8_t(i * 7 + row);
+      backup.view().storedRow(row)[i] = std::uint8_t(255 - i * 3 - row);
+    }
+  for (int percent : {1, 13, 50, 77, 99, 100}) {
+    PlaneBuffer whole(256, 3, 3), rows(256, 3, 3);
+    whole.copyFrom(image);
+    rows.copyFrom(image);
+    transparencyComposite(whole.view(), backup.view(), percentToFixed(percent));
+    for (int row = 0; row < 3; ++row)
+      transparencyCompositeRow(rows.view(), backup.view(), row, percentToFixed(percent));
+    EXPECT_EQ(0, std::memcmp(whole.data(), rows.data(), whole.view().byteSize())) << percent;
+  }
 }
 
 TEST(ImageMerges, WholeImageMergeByTransparency) {

@@ -8,11 +8,15 @@ bool contourWeights(const PlaneView& contour, const PlaneView& weight, bool blur
   if (!contour.valid() || !weight.valid() || contour.channels != 1 || weight.channels != 1 ||
       contour.width != weight.width || contour.height != weight.height || k < 1)
     return false;
-  copyPlane(contour, weight);
-  if (!blur) return true;
-  const imaging::Image w = imaging::imageOf(weight);
+  if (!blur) {
+    copyPlane(contour, weight);
+    return true;
+  }
+  // Blurring the contour straight into the weights is the copy and the
+  // in-place blur in one pass.
   const int anchor = (k - 1) >> 1;
-  return imaging::blur(w, w, imaging::KernelBox{k, k, anchor, anchor},
+  return imaging::blur(imaging::imageOf(contour), imaging::imageOf(weight),
+                       imaging::KernelBox{k, k, anchor, anchor},
                        imaging::Border::constant(0)) == imaging::Status::Ok;
 }
 

@@ -40,9 +40,12 @@ class DrawActionPass : public ActionPass {
       : page_(*app.pages.current()),
         merge_(drawMergeSettingsOf(app, palette_, app.dabs.strokeX, app.dabs.strokeY)),
         pass_(drawPassSettingsOf(app), page_.image.view(), programRandom()),
-        tile_(tileView(app)) {}
+        tile_(tileView(app)),
+        cloneSource_(isCloneSource(app.paint.drawWork.source)) {}
 
   void imageRow(int row) override { pass_.runRow(row); }
+  // A clone source on this page reads backup rows anywhere.
+  bool rowLocal() const override { return !cloneSource_; }
 
   void mergeRow(const RegionRow& r) override {
     drawMergeRegion(merge_, page_.image.view(), page_.backup.view(), page_.weight.view(),
@@ -56,6 +59,7 @@ class DrawActionPass : public ActionPass {
   DrawMergeSettings merge_;
   DrawPass pass_;
   PlaneView tile_;
+  bool cloneSource_;
 };
 
 std::unique_ptr<ActionPass> prepareDraw(App& app, ApplyPath) {

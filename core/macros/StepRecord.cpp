@@ -1,0 +1,95 @@
+#include "core/macros/StepRecord.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/actions/Categories.h"
+#include "kernels/records/Latin1.h"
+#include "kernels/records/LittleEndian.h"
+
+namespace q24 {
+namespace {
+
+std::size_t wordOffset(int word) {
+  return std::size_t(word) * 4;
+}
+
+std::size_t doubleOffset(int k) {
+  return kStepDoubles + std::size_t(k) * 8;
+}
+
+bool validWord(int w) {
+  return w >= 1 && w <= 12;
+}
+
+bool validDouble(int k, int count) {
+  return k >= 0 && k + count <= 49;
+}
+
+std::span<std::uint8_t> textField(StepRecord& r, MacroSlot::Text t) {
+  return t == MacroSlot::TextA ? std::span(r).subspan(kStepTextA, kStepTextB - kStepTextA)
+                               : std::span(r).subspan(kStepTextB);
+}
+
+}  // namespace
+
+StepRecord encodeStep(int category, const void* block, const StepRecord& base) {
+  StepRecord r = base;
+  storeLittleEndian<std::int32_t>(r.data(), category);
+  for (const ParamDecl& d : categoryParams(category)) {
+    const MacroSlot& m = d.macro;
+    if (m.kind == MacroSlot::Word && validWord(m.index)) {
+      // Whole numbers and switches as 32-bit words; a double is truncated.
+      const double v = readParam(block, d);
+      storeLittleEndian<std::int32_t>(r.data() + wordOffset(m.index),
+                                      d.type == ParamType::Colour ? std::int32_t(std::uint32_t(v))
+                                                                  : std::int32_t(std::trunc(v)));
+    } else if (m.kind == MacroSlot::Double && validDouble(m.index, d.count)) {
+      for (int e = 0; e < d.count; ++e)
+        storeLittleEndian<double>(r.data() + doubleOffset(m.index + e), readParam(block, d, e));
+    }
+    if (m.text != MacroSlot::NoText && d.type == ParamType::Choice) {
+      const auto i = std::size_t(readParam(block, d));
+      const char* item = i < d.items.size() ? d.items[i] : "";
+      writeFixedText(textField(r, m.text), item);
+    }
+  }
+  return r;
+}
+
+std::optional<int> stepCategory(std::span<const std::uint8_t, kStepRecordBytes> record) {
+  const std::int32_t c = loadLittleEndian<std::int32_t>(record.data());
+  if (c < 0 || c >= kActionCategoryCount) return std::nullopt;
+  return int(c);
+}
+
+bool decodeStep(std::span<const std::uint8_t, kStepRecordBytes> record, void* block) {
+  const std::optional<int> category = stepCategory(record);
+  if (!category) return false;
+  for (const ParamDecl& d : categoryParams(*category)) {
+    const MacroSlot& m = d.macro;
+    if (m.kind == MacroSlot::Word && validWord(m.index)) {
+      const std::int32_t w = loadLittleEndian<std::int32_t>(record.data() + wordOffset(m.index));
+      writeParam(block, d, d.type == ParamType::Colour ? double(std::uint32_t(w)) : double(w));
+    } else if (m.kind == MacroSlot::Double && validDouble(m.index, d.count)) {
+      for (int e = 0; e < d.count; ++e) {
+        double v = loadLittleEndian<double>(record.data() + doubleOffset(m.index + e));
+        // Whole-number parameters stored as doubles come back truncated.
+        if (d.type != ParamType::Double) v = std::isfinite(v) ? std::trunc(v) : d.defaultValue;
+        writeParam(block, d, v, e);
+      }
+    }
+  }
+  return true;
+}
+
+std::optional<int> decodeStepInto(App& app,
+                                  std::span<const std::uint8_t, kStepRecordBytes> record) {
+  const std::optional<int> category = stepCategory(record);
+  if (!category) return std::nullopt;
+  const ActionCategoryDecl& c = actionCategory(*category);
+  if (c.block) decodeStep(record, c.block(app));
+  return category;
+}
+
+}  // namespace q24

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The headless "apply" command end to end: values, exit codes, messages, and
+# OUT left alone on every failure. Usage: apply_command_test.sh QUORVIA24
+set -uo pipefail
+exe=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export Q24_SETTINGS_FILE=$work/settings.ini Q24_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+expect() {
+  local code=$1 pattern=$2
+  shift 2
+  local out
+  out=$("$exe" "$@" 2>&1)
+  local got=$?
+  [[ $got == "$code" ]] || fail "$* exited $got, expected $code: $out"
+  [[ -z $pattern || $out == *"$pattern"* ]] || fail "$* said '$out', expected '$pattern'"
+}
+
+# The first pixel's three bytes of a binary PPM.
+first_pixel() { tail -c "$2" "$1" | head -c 3 | od -An -tu1 | tr -s ' ' | sed 's/^ //;s/ $//'; }
+
+# 4 x 2 binary PPM, grey 100.
+{ printf 'P6\n4 2\n255\n'; head -c 24 /dev/zero | tr '\0' 'd'; } >"$work/in.ppm"
+
+expect 0 "ready" apply --list
+expect 0 "" apply draw mode=ADD foreground=#646464 "$work/in.ppm" "$work/add.ppm"
+[[ $(first_pixel "$work/add.ppm" 24) == "200 200 200" ]] || fail "ADD: $(first_pixel "$work/add.ppm" 24)"
+expect 0 "" apply 1 mode=4 foreground=#646464 transparency=50 "$work/in.ppm" "$work/half.ppm"
+[[ $(first_pixel "$work/half.ppm" 24) == "150 150 150" ]] || fail "50 %: $(first_pixel "$work/half.ppm" 24)"
+expect 0 "" apply draw mode=ADD foreground=#646464 red=off "$work/in.ppm" "$work/nored.ppm"
+[[ $(first_pixel "$work/nored.ppm" 24) == "100 200 200" ]] || fail "red off: $(first_pixel "$work/nored.ppm" 24)"
+
+echo keep >"$work/keep.png"
+expect 2 "mode=25 is out of range 0..20" apply draw mode=25 "$work/in.ppm" "$work/keep.png"
+expect 2 "no such category" apply paint "$work/in.ppm" "$work/keep.png"
+expect 2 "is not available yet" apply adjust "$work/in.ppm" "$work/keep.png"
+expect 2 "unknown parameter radius" apply draw radius=2 "$work/in.ppm" "$work/keep.png"
+expect 2 "mode is given twice" apply draw mode=1 mode=2 "$work/in.ppm" "$work/keep.png"
+expect 2 "foreground=red is out of range" apply draw foreground=red "$work/in.ppm" "$work/keep.png"
+expect 2 "Usage" apply draw "$work/in.ppm"
+expect 1 "" apply draw "$work/missing.ppm" "$work/keep.png"
+expect 1 "" apply draw "$work/in.ppm" "$work/no/such/folder/out.png"
+[[ $(cat "$work/keep.png") == keep ]] || fail "OUT was touched by a failed run"
+
+[[ $failures == 0 ]] && echo "apply command: all passed"
+exit $((failures > 0))
