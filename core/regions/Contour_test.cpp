@@ -220,6 +220,20 @@ TEST_F(ContourStrokeTest, AnInvertedContourStopsAStrokeAtItsFirstPosition) {
   EXPECT_EQ(paintedCount(10, 41), 31);
 }
 
+// Every ring of a soft segment stops where the segment meets the contour, so
+// the segment is painted up to there at full strength.
+TEST_F(ContourStrokeTest, ASoftSegmentPaintsEveryRingUpToTheContour) {
+  resetBrushFromDialog(app->brush.current);
+  setBrushControl(app->brush.current, BrushControl::PenSize, 20);
+  setBrushControl(app->brush.current, BrushControl::Step, 1);
+  stroke(10, 90);
+  const auto red = [&](int x) { return page().image.view().pixel(x, 50)[2]; };
+  EXPECT_EQ(red(45), 255);
+  EXPECT_EQ(red(30), 255);
+  EXPECT_EQ(red(62), 100) << "stamps end before the contour, their rings a radius later";
+  EXPECT_EQ(red(80), 100);
+}
+
 TEST_F(ContourStrokeTest, AShapeAfterABlockedStrokeStillDraws) {
   stroke(10, 90);
   ASSERT_TRUE(page().contourHitLatch);

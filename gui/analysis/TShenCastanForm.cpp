@@ -1,6 +1,5 @@
 #include "gui/analysis/TShenCastanForm.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -20,18 +19,16 @@ QWidget* page(const char* name, QStackedWidget* book) {
   auto* w = new QWidget(book);
   w->setObjectName(QString::fromLatin1(name));
   auto* layout = new QVBoxLayout(w);
-  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setContentsMargins(4, 0, 0, 0);
+  layout->setSpacing(2);
   book->addWidget(w);
   return w;
 }
 
-// A labelled spin edit, as the option pages show them.
+// A spin edit under its label, as the narrow option pages show them.
 void addLabelled(QVBoxLayout* layout, ParamBinder* binder, const char* name) {
-  auto* row = new QHBoxLayout;
-  if (QLabel* label = binder->label(name)) row->addWidget(label);
-  row->addWidget(binder->control(name));
-  row->addStretch(1);
-  layout->addLayout(row);
+  if (QLabel* label = binder->label(name)) layout->addWidget(label);
+  layout->addWidget(binder->control(name), 0, Qt::AlignLeft);
 }
 
 QVBoxLayout* layoutOf(QWidget* w) {
@@ -74,7 +71,7 @@ void TShenCastanForm::build() {
   binder_ = new ParamBinder(edgeParams(), this);
 
   auto* list = binder_->control("detector");
-  list->setMinimumWidth(150);
+  list->setFixedWidth(132);
 
   book_ = new QStackedWidget(this);
   book_->setObjectName(QStringLiteral("EdgeBook"));
@@ -101,13 +98,13 @@ void TShenCastanForm::build() {
 
   thresholdGroup_ = new QWidget(this);
   thresholdGroup_->setObjectName(QStringLiteral("ThreshGroup"));
-  auto* group = new QGridLayout(thresholdGroup_);
-  group->setContentsMargins(0, 0, 0, 0);
-  group->addWidget(binder_->label("threshold"), 0, 0);
-  group->addWidget(binder_->control("threshold"), 1, 0);
+  auto* group = new QVBoxLayout(thresholdGroup_);
+  group->setContentsMargins(0, 6, 0, 0);
+  group->addWidget(binder_->label("threshold"));
+  group->addWidget(binder_->control("threshold"));
   defaultButton_ = new QPushButton(QStringLiteral("Default value"), thresholdGroup_);
   defaultButton_->setObjectName(QStringLiteral("Thresh_btn"));
-  group->addWidget(defaultButton_, 1, 1);
+  group->addWidget(defaultButton_, 0, Qt::AlignLeft);
   connect(defaultButton_, &QPushButton::clicked, this, [this] {
     storeValues();
     model_.defaultThreshold();
@@ -149,6 +146,7 @@ void TShenCastanForm::build() {
   top->addWidget(list);
   top->addWidget(book_, 1);
   auto* layout = new QVBoxLayout(this);
+  if (!owned_) layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
 

@@ -187,28 +187,24 @@ void drawPenSegment(PenTarget& target, const PenBrush& brush, PenState& pens, in
 
   DrawingContext& weight = target.weight;
   const int size = std::max(brush.size, 0);
-  // Every pass over the segment starts from the same counter. Without a stop
-  // the stamps are the same for every pass and are collected once.
-  const StepRhythm start = pens.rhythm;
-  StepRhythm end = start;
+  // Every pass over the segment (the soft pen's rings, the spray's passes)
+  // walks the same path from the same counter, and the contour stops each
+  // of them at the same pixel, so the stamps are collected once. (Asking the
+  // contour again per pass would find its latch set by the first pass and
+  // leave every inner ring of a soft segment empty.)
   bool collected = false;
   const auto stampsOfPass = [&]() -> std::span<const StampPoint> {
-    if (collected && !target.stop.active()) {
-      pens.rhythm = end;
-      return pens.stamps;
-    }
-    pens.rhythm = start;
+    if (collected) return pens.stamps;
     pens.stamps.clear();
     if (collectStamps(x0, row0, x1, row1, pens.rhythm, target.stop, pens.stamps))
       pens.penHit = true;
-    end = pens.rhythm;
     collected = true;
     return pens.stamps;
   };
 
   if (brush.kind == 1) {
     softLineRings(brush.falloff, size, pens.rings);
-    if (!target.stop.active() && pens.rings.outer <= kSweptMaxRadius) {
+    if (pens.rings.outer <= kSweptMaxRadius) {
       softLineSwept(weight.view(), pens.rings, pens.round, stampsOfPass(), pens.swept);
       return;
     }
