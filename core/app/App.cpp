@@ -179,7 +179,9 @@ void App::runHandler(const QString& handler, int tag) {
     // The GUI closes the window, which asks requestClose().
     return;
   }
-  if (handler == QLatin1String("ImgCtrlZoomInClick"))
+  if (commandPending(handler, tag))
+    sayNotAvailable(*this, handler, tag);
+  else if (handler == QLatin1String("ImgCtrlZoomInClick"))
     zoomIn(*this);
   else if (handler == QLatin1String("ImgCtrlZoomOutClick"))
     zoomOut(*this);
@@ -193,10 +195,6 @@ void App::runHandler(const QString& handler, int tag) {
     appContureClick(*this, tag);
   else if (handler == QLatin1String("Common_LBClick"))
     commonLBClick(*this, tag);
-  else if (handler == QLatin1String("marqueeClick"))
-    pending::shapeMode(*this, tag);
-  else if (handler == QLatin1String("PlugInsBrowseClick"))
-    pending::browsePlugins(*this, tag);
   else if (handler == QLatin1String("action_btnClick"))
     actionBtnClick(*this);
   else if (handler == QLatin1String("ColorForgMouseDown"))
@@ -207,6 +205,8 @@ void App::runHandler(const QString& handler, int tag) {
     reverseColors();
   else if (handler.startsWith(QLatin1String("PMenu1")) && handler.endsWith(QLatin1String("Click")))
     chooseToolItem(*this, handler.chopped(5), tag);
+  else
+    sayNotAvailable(*this, handler, tag);
   setCursor(CursorKind::Default);
   publishCommandStates();
 }
@@ -217,7 +217,7 @@ bool App::showMsg(int number) {
 }
 
 bool App::showDialog(int number) {
-  if (!dialogFormName(number)) return false;
+  if (!dialogFormName(number) || !port_->canRunDialog(number)) return false;
   return port_->runDialog(number, *this);
 }
 

@@ -1,5 +1,7 @@
 // The command table of the main window: what each command number does, and
 // under which condition.
+#include "core/app/Dispatcher.h"
+
 #include <array>
 
 #include "core/app/App.h"
@@ -142,7 +144,13 @@ const CommandRow* findRow(int tag) {
 
 void App::settingsClick(int tag) {
   const CommandRow* row = findRow(tag);
-  if (!row) return;
+  // Commands of subsystems not built yet, and dialogs without a form, say so
+  // before anything is asked.
+  if (!row || commandPending({}, tag) || (row->dialog >= 0 && !port_->canRunDialog(row->dialog))) {
+    sayNotAvailable(*this, {}, tag);
+    publishCommandStates();
+    return;
+  }
   if ((row->need & kPage) && !pages.pageOpen()) return;
   if (row->message >= 0 && !showMsg(row->message)) return;
   if (row->dialog >= 0 && !showDialog(row->dialog)) return;
@@ -151,8 +159,10 @@ void App::settingsClick(int tag) {
   publishCommandStates();
 }
 
-bool commandRowExists(int tag) {
-  return findRow(tag) != nullptr;
+std::optional<int> commandRowDialog(int tag) {
+  const CommandRow* row = findRow(tag);
+  if (!row) return std::nullopt;
+  return row->dialog;
 }
 
 }  // namespace q24

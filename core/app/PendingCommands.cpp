@@ -1,6 +1,97 @@
 #include "core/app/PendingCommands.h"
 
-namespace q24::pending {
+#include <cstring>
+
+#include "core/app/App.h"
+#include "core/app/CommandTable.h"
+
+namespace q24 {
+namespace {
+
+struct PendingCommand {
+  const char* handler;  // nullptr: SettingsClick
+  int tag;
+};
+
+// By subsystem: printing; masks; tiles and textures; help; two-image
+// operations; hidden data; filter plug-ins; whole-image operations;
+// sequences; browse and slide show; macros; selections and special shapes;
+// plug-in libraries.
+constexpr PendingCommand kPending[] = {
+    {nullptr, 6},
+    {nullptr, 18},
+    {nullptr, 101},
+    {nullptr, 102},
+    {nullptr, 103},
+    {nullptr, 104},
+    {nullptr, 1051},
+    {nullptr, 1052},
+    {nullptr, 1053},
+    {nullptr, 29},
+    {nullptr, 202},
+    {nullptr, 43},
+    {nullptr, 53},
+    {nullptr, 54},
+    {nullptr, 55},
+    {nullptr, 61},
+    {nullptr, 63},
+    {nullptr, 71},
+    {nullptr, 72},
+    {nullptr, 73},
+    {nullptr, 74},
+    {nullptr, 75},
+    {nullptr, 76},
+    {nullptr, 77},
+    {nullptr, 78},
+    {nullptr, 79},
+    {nullptr, 701},
+    {nullptr, 702},
+    {nullptr, 91},
+    {nullptr, 92},
+    {nullptr, 93},
+    {nullptr, 94},
+    {nullptr, 204},
+    {"marqueeClick", 204},
+    {"marqueeClick", 205},
+    {"marqueeClick", 206},
+    {"PlugInsBrowseClick", 0},
+    {"PlugInsBrowseClick", 1},
+};
+
+bool sameHandler(const char* declared, const QString& handler) {
+  return declared ? handler == QLatin1String(declared) : handler.isEmpty();
+}
+
+QString withoutAmpersands(const char* caption) {
+  QString text = QString::fromLatin1(caption);
+  text.remove(QLatin1Char('&'));
+  return text.trimmed();
+}
+
+}  // namespace
+
+bool commandPending(const QString& handler, int tag) {
+  for (const PendingCommand& p : kPending)
+    if (p.tag == tag && sameHandler(p.handler, handler)) return true;
+  return false;
+}
+
+QString commandCaption(const QString& handler, int tag) {
+  for (const MenuItemDecl& item : menuItemDecls())
+    if (item.tag == tag && sameHandler(item.handler, handler) && std::strcmp(item.name, "-") != 0)
+      return withoutAmpersands(item.caption);
+  for (auto buttons : {toolButtonDecls(), colorPanelButtonDecls()})
+    for (const ButtonDecl& b : buttons)
+      if (b.tag == tag && sameHandler(b.handler, handler))
+        return QString::fromLatin1(b.hint).section(QLatin1Char('|'), 0, 0);
+  return QStringLiteral("Command %1").arg(tag);
+}
+
+void sayNotAvailable(App& app, const QString& handler, int tag) {
+  app.setStatus(0, QStringLiteral("\"%1\" is not available yet").arg(commandCaption(handler, tag)));
+}
+
+namespace pending {
 
 void printImage(App&) {}
 void invertMask(App&) {}
@@ -20,4 +111,5 @@ void macros(App&) {}
 void shapeMode(App&, int) {}
 void browsePlugins(App&, int) {}
 
-}  // namespace q24::pending
+}  // namespace pending
+}  // namespace q24

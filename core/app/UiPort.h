@@ -39,6 +39,8 @@ class UiPort {
                            const QString& text) = 0;
   // Runs modal dialog `number` over the application's records; true on OK.
   virtual bool runDialog(int number, App& app) = 0;
+  // Whether dialog `number` has a form to run.
+  virtual bool canRunDialog(int /*number*/) { return true; }
   // Shows one of the long-lived modeless windows (brush window, ...) by name.
   virtual void showModeless(const QString& formName) = 0;
   // The core changed the records a long-lived window shows (a reset, a file

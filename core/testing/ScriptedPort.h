@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/app/App.h"
@@ -71,6 +72,9 @@ class ScriptedPort : public UiPort {
   bool showMessage(int number, MessageKind kind, MessageButtons buttons,
                    const QString& text) override;
   bool runDialog(int number, App& app) override;
+  // Dialogs listed here have no form (as in a build without them).
+  std::set<int> dialogsWithoutForm;
+  bool canRunDialog(int number) override { return dialogsWithoutForm.count(number) == 0; }
   void showModeless(const QString& formName) override { modelessShown.push_back(formName); }
   std::optional<ColorRecord> chooseColor(const ColorRecord& initial) override;
   std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }

@@ -22,6 +22,7 @@ class QtUiPort : public UiPort {
   bool showMessage(int number, MessageKind kind, MessageButtons buttons,
                    const QString& text) override;
   bool runDialog(int number, App& app) override;
+  bool canRunDialog(int number) override { return dialogs_.contains(number); }
   void showModeless(const QString& formName) override;
   void modelessChanged(const QString& formName) override;
 
