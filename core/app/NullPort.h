@@ -18,7 +18,7 @@ class NullPort : public UiPort {
     return std::nullopt;
   }
   std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&,
-                                        const QString&) override {
+                                        const QString&, int&) override {
     return std::nullopt;
   }
   std::optional<QString> chooseFolder(const QString&, const QString&) override {

@@ -6,6 +6,7 @@
 #include "core/app/App.h"
 #include "core/pages/NewImage.h"
 #include "core/pages/PageOps.h"
+#include "core/pages/SaveNames.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
 #include "core/pages/scanner/Scanner.h"
@@ -171,12 +172,12 @@ void saveImage(App& app, bool saveAs) {
   }
 
   params = app.imageFiles.formatParameters;
+  const QString& filter = imagefiles::saveFilter();
+  int filterIndex = filterIndexForName(filter, presetName);
   const std::optional<QString> chosen = app.ui().chooseSaveFile(
-      QStringLiteral("Save As"), imagefiles::saveFilter(), app.directories.imageSave, presetName);
+      QStringLiteral("Save As"), filter, app.directories.imageSave, presetName, filterIndex);
   if (!chosen || chosen->isEmpty()) return;
-  QString path = QFileInfo(*chosen).absoluteFilePath();
-  if (QFileInfo(path).suffix().isEmpty())
-    path += QLatin1Char('.') + QLatin1String(imagefiles::kDefaultSaveExtension);
+  const QString path = completeSavePath(*chosen, filter, filterIndex);
   app.ui().repaint(-1);
   if (!writePageFile(app, path, params)) return;
   app.directories.imageSave = folderOf(path);

@@ -151,11 +151,19 @@ TEST_F(FileCommandsTest, SaveOnAnUntitledPageIsSaveAs) {
   EXPECT_EQ(reload(path("first.png")).picture->image.view().pixel(0, 0)[0], 1);
 }
 
-TEST_F(FileCommandsTest, SaveAsWithoutExtensionWritesBmpName) {
+TEST_F(FileCommandsTest, SaveAsWithoutExtensionWritesTheChosenType) {
   ASSERT_TRUE(newImage(6, 5));
   port.saveFileAnswers = {path("plain")};
   app->settingsClick(4);
+  EXPECT_EQ(port.fileRequests.back().filterIndex, 5) << "BMP shown first for an untitled page";
   EXPECT_EQ(page().fileName, path("plain.bmp"));
+
+  port.saveFileAnswers = {path("picture")};
+  port.saveFilterAnswers = {4};  // "Portable Network Graphics (PNG)"
+  app->settingsClick(4);
+  EXPECT_EQ(port.fileRequests.back().filterIndex, 5) << "the page's own name is plain.bmp";
+  EXPECT_EQ(page().fileName, path("picture.png"));
+  ASSERT_TRUE(reload(path("picture.png")).picture);
 }
 
 // What is written is the committed image; the unfinished preview goes.

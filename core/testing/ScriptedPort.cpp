@@ -61,9 +61,13 @@ std::optional<QString> ScriptedPort::chooseOpenFile(const QString&, const QStrin
 }
 
 std::optional<QString> ScriptedPort::chooseSaveFile(const QString&, const QString& filter,
-                                                    const QString& folder,
-                                                    const QString& fileName) {
-  fileRequests.push_back({filter, folder, fileName});
+                                                    const QString& folder, const QString& fileName,
+                                                    int& filterIndex) {
+  fileRequests.push_back({filter, folder, fileName, filterIndex});
+  if (!saveFilterAnswers.empty()) {
+    filterIndex = saveFilterAnswers.front();
+    saveFilterAnswers.pop_front();
+  }
   return nextAnswer(saveFileAnswers);
 }
 

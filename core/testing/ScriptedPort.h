@@ -28,10 +28,14 @@ class ScriptedPort : public UiPort {
   std::deque<std::optional<QString>> openFileAnswers;
   std::deque<std::optional<QString>> saveFileAnswers;
   std::deque<std::optional<int>> itemAnswers;
+  // The filter the user picks in the save dialog (an empty queue keeps the
+  // one shown first).
+  std::deque<int> saveFilterAnswers;
   struct FileRequest {
     QString filter;
     QString folder;
     QString fileName;
+    int filterIndex = -1;  // shown first
   };
   std::vector<FileRequest> fileRequests;
   std::vector<QStringList> itemLists;
@@ -81,7 +85,8 @@ class ScriptedPort : public UiPort {
   std::optional<QString> chooseOpenFile(const QString&, const QString& filter,
                                         const QString& folder) override;
   std::optional<QString> chooseSaveFile(const QString&, const QString& filter,
-                                        const QString& folder, const QString& fileName) override;
+                                        const QString& folder, const QString& fileName,
+                                        int& filterIndex) override;
   std::optional<int> chooseItem(const QString&, const QStringList& items, int current) override;
   std::optional<QString> chooseFolder(const QString&, const QString&) override {
     return std::nullopt;

@@ -115,11 +115,17 @@ std::optional<QString> QtUiPort::chooseOpenFile(const QString& caption, const QS
 }
 
 std::optional<QString> QtUiPort::chooseSaveFile(const QString& caption, const QString& filter,
-                                                const QString& folder, const QString& fileName) {
+                                                const QString& folder, const QString& fileName,
+                                                int& filterIndex) {
   const QString start = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+  const QString filters = dialogFileFilter(filter);
+  const QStringList entries = filters.split(QStringLiteral(";;"));
+  QString selected =
+      filterIndex >= 0 && filterIndex < entries.size() ? entries[filterIndex] : QString();
   const QString file =
-      QFileDialog::getSaveFileName(dialogParent(), caption, start, dialogFileFilter(filter));
+      QFileDialog::getSaveFileName(dialogParent(), caption, start, filters, &selected);
   if (file.isEmpty()) return std::nullopt;
+  filterIndex = int(entries.indexOf(selected));
   return file;
 }
 

@@ -31,7 +31,8 @@ class QtUiPort : public UiPort {
   std::optional<QString> chooseOpenFile(const QString& caption, const QString& filter,
                                         const QString& folder) override;
   std::optional<QString> chooseSaveFile(const QString& caption, const QString& filter,
-                                        const QString& folder, const QString& fileName) override;
+                                        const QString& folder, const QString& fileName,
+                                        int& filterIndex) override;
   std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
   std::optional<int> chooseItem(const QString& caption, const QStringList& items,
                                 int current) override;

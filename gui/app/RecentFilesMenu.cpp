@@ -7,21 +7,30 @@
 
 namespace q24 {
 
-void bindRecentFilesMenu(QMenu* menu, App& app) {
+void refreshRecentFilesMenu(QMenu* menu, App& app) {
   if (!menu) return;
-  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &app] {
-    menu->clear();
-    const RecentFiles& recent = app.imageFiles.recent;
-    for (int i = 0; i < recent.count(); ++i) {
-      QAction* action = menu->addAction(recent.displayName(i));
-      action->setToolTip(recent.entries().at(i));
-      QObject::connect(action, &QAction::triggered, menu, [&app, i] {
-        reopenRecentFile(app, i);
-        app.setCursor(CursorKind::Default);
-        app.publishCommandStates();
-      });
-    }
-  });
+  const RecentFiles& recent = app.imageFiles.recent;
+  // Nothing to do while the menu shows the list already.
+  const QList<QAction*> shown = menu->actions();
+  bool same = shown.size() == std::max(recent.count(), 1);
+  for (int i = 0; same && i < recent.count(); ++i)
+    same = shown[i]->toolTip() == recent.entries().at(i);
+  if (same && (recent.count() > 0 || !shown.first()->isEnabled())) return;
+
+  menu->clear();
+  if (recent.count() == 0) {
+    menu->addAction(QStringLiteral("(empty)"))->setEnabled(false);
+    return;
+  }
+  for (int i = 0; i < recent.count(); ++i) {
+    QAction* action = menu->addAction(recent.displayName(i));
+    action->setToolTip(recent.entries().at(i));
+    QObject::connect(action, &QAction::triggered, menu, [&app, i] {
+      reopenRecentFile(app, i);
+      app.setCursor(CursorKind::Default);
+      app.publishCommandStates();
+    });
+  }
 }
 
 }  // namespace q24

@@ -48,7 +48,7 @@ TSDIAppForm::TSDIAppForm(App& app, QStringList startupArguments, QWidget* parent
     runCommand(item.handler, item.tag);
     if (item.handler && std::strcmp(item.handler, "ExitItemClick") == 0) close();
   });
-  bindRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
+  refreshRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
   popups_ = buildPopupMenus(
       this, [this](const MenuItemDecl& item) { runCommand(item.handler, item.tag); });
 
@@ -155,6 +155,7 @@ void TSDIAppForm::setStatusText(int panel, const QString& text) {
 void TSDIAppForm::syncPages() {
   pageWindows_->sync();
   paintBook_->tabBar()->setVisible(app_.shell.tabStripVisible);
+  refreshRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
 }
 
 void TSDIAppForm::repaintPage(int slot) {
@@ -190,9 +191,13 @@ void TSDIAppForm::applyCommandStates() {
     it.value()->setVisible(s.visible);
     if (it.value()->isCheckable()) it.value()->setChecked(s.checked);
   }
+  // Opening, saving and the settings change the recent files; every command
+  // ends here.
+  refreshRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
 }
 
 void TSDIAppForm::applyLayout() {
+  refreshRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
   toolPanel_->setVisible(app_.shell.toolPanelVisible);
   const int side = app_.shell.toolPanelRight ? 1 : 0;
   if (centralLayout_->indexOf(toolPanel_) != side) {

@@ -259,3 +259,26 @@ TEST_F(MainWindowTest, EscapeIsSeenOnlyWhilePollingAndSwallowsOtherInput) {
 
 }  // namespace
 }  // namespace q24
+
+namespace q24 {
+namespace {
+
+// "Reopen" is never an empty menu: it shows "(empty)" until a file is
+// opened, and follows the list without waiting to pop up.
+TEST_F(MainWindowTest, ReopenShowsItsListOrEmpty) {
+  QMenu* reopen = menu("MRUList");
+  ASSERT_NE(reopen, nullptr);
+  ASSERT_EQ(reopen->actions().size(), 1);
+  EXPECT_EQ(reopen->actions().front()->text(), "(empty)");
+  EXPECT_FALSE(reopen->actions().front()->isEnabled());
+
+  app.imageFiles.recent.add(QStringLiteral("/tmp/one.png"));
+  app.imageFiles.recent.add(QStringLiteral("/tmp/two.png"));
+  newImage(10, 10);
+  ASSERT_EQ(reopen->actions().size(), 2);
+  EXPECT_EQ(reopen->actions().front()->toolTip(), "/tmp/two.png");
+  EXPECT_TRUE(reopen->actions().front()->isEnabled());
+}
+
+}  // namespace
+}  // namespace q24
