@@ -141,6 +141,10 @@ void closePage(App& app, int slot, bool /*destroyWindow*/) {
   app.pages.release(slot);
   if (app.pages.count() > 0) {
     switchToPage(app, app.pages.lowestUsedSlot());
+  } else {
+    // No pointer position and no size without a page.
+    app.setStatus(1, QStringLiteral("X =  Y ="));
+    app.setStatus(2, QString());
   }
   app.updateImageCommands(app.pages.count());
   app.ui().pagesChanged();

@@ -65,10 +65,14 @@ TEST_F(PageOpsTest, ClosingTheLastPageDisablesImageCommandsAndResetsTitle) {
   app->settingsClick(8);  // Cancel keeps the page
   EXPECT_EQ(app->pages.count(), 1);
 
+  app->pageMouseMove(app->pages.currentSlot(), MouseInput{3, 4});
+  EXPECT_EQ(port.status[1], " X = 3 Y = 4");
   app->settingsClick(8);
   EXPECT_EQ(app->pages.count(), 0);
   EXPECT_FALSE(app->pages.pageOpen());
   EXPECT_EQ(port.title, "Quorvia_24 ");
+  EXPECT_EQ(port.status[1], "X =  Y =");
+  EXPECT_EQ(port.status[2], "");
   for (const char* name : {"EditMenu", "ImageMenu", "MiscMenu", "ImagesMenu", "SaveItem",
                            "CloneItem", "ZoomInItem", "save", "undo", "AppImage", "action_btn"})
     EXPECT_FALSE(app->commands.enabled(name)) << name;

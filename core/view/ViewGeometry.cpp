@@ -8,13 +8,13 @@
 namespace q24 {
 
 int ViewGeometry::displayExtent(int imageExtent) const {
-  // The view pixels v >= 0 whose centre v + 0.5 falls inside the image.
+  // The view pixels v >= 0 with floor(v / scale) inside the image.
   if (imageExtent <= 0) return 0;
-  return std::max(0, int(std::ceil(imageExtent * scale() - 0.5)));
+  return std::max(0, int(std::ceil(imageExtent * scale())));
 }
 
 int ViewGeometry::imageIndex(int displayPixel) const {
-  return int(std::floor((displayPixel + 0.5) / scale()));
+  return int(std::floor(displayPixel / scale()));
 }
 
 int ViewGeometry::maxOriginX() const {

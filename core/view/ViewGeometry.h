@@ -12,9 +12,10 @@ struct PageRecord;
 inline constexpr std::uint32_t kViewBackground = 0xF0F0F0;
 
 // Where a page's image lies in its view and which image pixel each view pixel
-// shows. View pixel v shows the image pixel under its centre, v + 0.5, so the
-// display is nearest neighbour at any zoom, and the pointer read-out, the
-// colour probe and the painted picture agree pixel for pixel.
+// shows. View pixel v shows image pixel floor(v / scale), so image pixel 0 is
+// under view pixel 0 at every zoom, the display is nearest neighbour, and the
+// pointer read-out, the colour probe and the painted picture agree pixel for
+// pixel.
 struct ViewGeometry {
   double zoom = 100.0;  // percent
   int imageWidth = 0;

@@ -34,13 +34,22 @@ TEST(ViewGeometry, EveryDisplayedViewPixelShowsAnImagePixelAndNoOtherDoes) {
     }
 }
 
-TEST(ViewGeometry, NearestNeighbourTakesThePixelUnderEachViewPixelCentre) {
-  EXPECT_EQ(geometry(50, 100).imageColumn(0), 1);
-  EXPECT_EQ(geometry(50, 100).imageColumn(3), 7);
+// View pixel v shows image pixel floor(v / scale): pixel 0 is reachable at
+// every zoom.
+TEST(ViewGeometry, EachViewPixelShowsTheImagePixelItStartsIn) {
+  struct Case {
+    double zoom;
+    int view;
+    int image;
+  };
+  for (const Case c : {Case{25, 0, 0}, Case{25, 1, 4}, Case{25, 24, 96}, Case{50, 0, 0},
+                       Case{50, 3, 6}, Case{100, 0, 0}, Case{100, 57, 57}, Case{300, 0, 0},
+                       Case{300, 2, 0}, Case{300, 3, 1}, Case{300, 299, 99}})
+    EXPECT_EQ(geometry(c.zoom, 100).imageColumn(c.view), c.image) << c.zoom << " " << c.view;
+  EXPECT_EQ(geometry(25, 100).displayWidth(), 25);
+  EXPECT_EQ(geometry(300, 100).displayWidth(), 300);
   EXPECT_EQ(geometry(6.25, 4000).displayWidth(), 250);
-  EXPECT_EQ(geometry(6.25, 4000).imageColumn(249), 3992);
-  EXPECT_EQ(geometry(400, 10).imageColumn(3), 0);
-  EXPECT_EQ(geometry(400, 10).imageColumn(4), 1);
+  EXPECT_EQ(geometry(6.25, 4000).imageColumn(249), 3984);
   EXPECT_EQ(geometry(1600, 4000).displayWidth(), 64000);
 }
 

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstring>
 
 #include "core/app/App.h"
@@ -136,7 +137,13 @@ void TSDIAppForm::buildStatusBar() {
   for (int i = 0; i < kStatusPanels; ++i) {
     auto* label = new QLabel(app_.shell.statusTexts[std::size_t(i)], bar);
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    label->setFixedWidth(kStatusWidths[std::size_t(i)]);
+    int width = kStatusWidths[std::size_t(i)];
+    // The pointer read-out holds the largest positions an image can have.
+    if (i == 1)
+      width = std::max(
+          width,
+          label->fontMetrics().horizontalAdvance(QStringLiteral(" X = 19999 Y = 19999")) + 12);
+    label->setFixedWidth(width);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusPanels_[std::size_t(i)] = label;
     bar->addWidget(label);

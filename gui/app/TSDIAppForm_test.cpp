@@ -137,12 +137,15 @@ TEST_F(MainWindowTest, PanelsCarryTheirNamesSizesAndTexts) {
 
   ASSERT_NE(widget<QStatusBar>(QStringLiteral("StatusBar")), nullptr);
   // Start-up ends by selecting the first category, which shows its text.
-  const char* texts[] = {
-      "Drawing ...", "X =  Y =", "", "Contour: OFF", "Restrict: 0", "Free Hand", ""};
+  const char* texts[] = {"Drawing ...", "X =  Y =",  "", "Contour: OFF",
+                         "Restrict: 0", "Free Hand", ""};
   for (int i = 0; i < kStatusPanels; ++i) {
     const auto* panel = widget<QLabel>(QStringLiteral("StatusPanel%1").arg(i));
     ASSERT_NE(panel, nullptr) << i;
-    EXPECT_EQ(panel->width(), TSDIAppForm::kStatusWidths[std::size_t(i)]) << i;
+    if (i == 1)
+      EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(" X = 19999 Y = 19999"));
+    else
+      EXPECT_EQ(panel->width(), TSDIAppForm::kStatusWidths[std::size_t(i)]) << i;
     EXPECT_EQ(panel->text(), QString::fromLatin1(texts[i])) << i;
   }
   EXPECT_NE(window.paintBook(), nullptr);

@@ -1,6 +1,7 @@
 #include "gui/pages/PaintView.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "core/app/App.h"
+#include "core/paint/strokes/StrokeTools.h"
 #include "gui/pages/OverlayPainter.h"
 
 namespace q24 {
@@ -197,7 +199,17 @@ void PaintView::routeMouse(QMouseEvent* event, MouseStep step) {
 }
 
 void PaintView::mousePressEvent(QMouseEvent* event) {
+  // The view takes the keyboard with the press, so Esc reaches a drag.
+  setFocus(Qt::MouseFocusReason);
   routeMouse(event, MouseStep::Down);
+}
+
+void PaintView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && cancelStrokeDrag(app_)) {
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
 }
 void PaintView::mouseMoveEvent(QMouseEvent* event) {
   routeMouse(event, MouseStep::Move);

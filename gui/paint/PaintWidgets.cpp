@@ -19,9 +19,13 @@ QHBoxLayout* dialogButtons(QWidget* parent,
                            std::initializer_list<std::pair<const char*, const char*>> buttons) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
+  bool first = true;
   for (const auto& [name, caption] : buttons) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
+    // Enter means the first button (OK) wherever the focus is.
+    button->setDefault(first);
+    first = false;
     row->addWidget(button);
   }
   return row;

@@ -20,7 +20,8 @@ inline QColor qColorOf(const ColorRecord& c) {
 // A clickable colour patch of the painting dialogs.
 ColorSwatch* colourSwatch(const char* name, QWidget* parent);
 
-// A row of push buttons, right-aligned: (object name, caption) each.
+// A row of push buttons, right-aligned: (object name, caption) each; the
+// first is the default button.
 QHBoxLayout* dialogButtons(QWidget* parent,
                            std::initializer_list<std::pair<const char*, const char*>> buttons);
 

@@ -70,6 +70,16 @@ TEST_F(BrushFormTest, Command21ShowsTheOneLongLivedWindowWithItsNamedControls) {
     EXPECT_NE(form->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
 }
 
+// On a fresh start the window shows what the brush record holds, so the
+// first strokes are as soft as the window says.
+TEST_F(BrushFormTest, AFreshStartShowsTheRecord) {
+  EXPECT_TRUE(find<QAbstractButton>("BrBt_1")->isChecked());
+  EXPECT_EQ(record().kind, 1);
+  EXPECT_EQ(find<QSlider>("Br1_track1")->value(), record().falloffPercent);
+  EXPECT_EQ(find<QSpinBox>("SizeEdit")->value(), record().penSize);
+  EXPECT_EQ(find<QSpinBox>("StepEdit")->value(), record().step);
+}
+
 TEST_F(BrushFormTest, ControlsChangeTheRecordAndTheirTwins) {
   find<QSpinBox>("SizeEdit")->setValue(20);
   EXPECT_EQ(record().penSize, 20);

@@ -40,6 +40,8 @@ TTextForm::TTextForm(App& app, QWidget* parent) : QDialog(parent), app_(app) {
   fontLabel_->setObjectName(QStringLiteral("LabFont"));
   auto* fontButton = new QPushButton(QStringLiteral("Change font"), this);
   fontButton->setObjectName(QStringLiteral("FontBtn"));
+  // Enter in the text field is OK, never the font chooser.
+  fontButton->setAutoDefault(false);
   connect(fontButton, &QPushButton::clicked, this, &TTextForm::changeFont);
 
   aliased_ = new QRadioButton(QStringLiteral("normal aliased text"), this);

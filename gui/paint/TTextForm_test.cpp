@@ -1,6 +1,8 @@
 #include "gui/paint/TTextForm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +45,23 @@ TEST(TextForm, ShowsTheLastSettingsAndOkKeepsTheNewOnes) {
   EXPECT_TRUE(s.rotate);
   EXPECT_EQ(s.angle, -45);
   EXPECT_TRUE(s.font.bold);
+}
+
+TEST(TextForm, EnterIsOk) {
+  testing::GuiApplicationInit init;
+  QtUiPort port;
+  App app{port};
+  TTextForm form(app);
+  form.show();
+  auto* text = form.findChild<QLineEdit*>(QStringLiteral("TextEdit"));
+  text->setFocus();
+  text->setText(QStringLiteral("typed"));
+  EXPECT_TRUE(form.findChild<QPushButton*>(QStringLiteral("OKbtn"))->isDefault());
+  EXPECT_FALSE(form.findChild<QPushButton*>(QStringLiteral("FontBtn"))->autoDefault());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(text, &enter);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(app.strokes.text.text, "typed");
 }
 
 }  // namespace

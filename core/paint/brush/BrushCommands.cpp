@@ -13,7 +13,9 @@ void registerBrushRecords(App& app) {
 }
 
 void resetCurrentBrush(App& app) {
-  resetBrush(app.brush.current);
+  // With its kind page applied: a soft brush's falloff is what the window
+  // shows on the soft page.
+  resetBrushFromDialog(app.brush.current);
   app.ui().modelessChanged(QString::fromLatin1(kBrushFormName));
 }
 

@@ -37,10 +37,15 @@ class BrushFilesTest : public AppFixture {
   }
 };
 
+// The built-in brush with its kind page applied: the soft brush's falloff
+// is the soft page's 100 %, as the brush window shows it.
 TEST_F(BrushFilesTest, StartsWithTheBuiltInBrush) {
   BrushPair expected;
-  resetBrush(expected);
+  resetBrushFromDialog(expected);
   EXPECT_TRUE(app->brush.current == expected);
+  EXPECT_EQ(app->brush.current.record.kind, 1);
+  EXPECT_EQ(app->brush.current.record.falloffPercent, app->brush.current.kinds.k1FalloffPercent);
+  EXPECT_EQ(app->brush.current.record.falloffPercent, 100);
 }
 
 TEST_F(BrushFilesTest, SaveAndLoadRoundTripBothRecords) {
@@ -128,7 +133,7 @@ TEST_F(BrushFilesTest, SaveRunsTheUserSaveDialogInBrushMode) {
 TEST_F(BrushFilesTest, PanicAndCommand21) {
   editBrush();
   BrushPair expected = app->brush.current;
-  resetBrush(expected);
+  resetBrushFromDialog(expected);
   app->panicReset();
   EXPECT_TRUE(app->brush.current == expected);
 

@@ -138,7 +138,12 @@ void registerBrushSettings(SettingsRegistry& settings, BrushPair& brush) {
   registerBrushes(settings, brush.record);
   registerBumping(settings, brush.record);
   registerBrushTypes(settings, brush.kinds);
-  settings.addAfterLoad([&brush] { clampBrushPair(brush); });
+  // The record takes its kind page's values, as the brush window shows them.
+  settings.addAfterLoad([&brush] {
+    clampBrushPair(brush);
+    applyKindPage(brush);
+    updateDerivedFields(brush.record);
+  });
 }
 
 }  // namespace q24

@@ -35,6 +35,11 @@ PageRecord* strokePage(App& app) {
   return page && page->hasImage() ? page : nullptr;
 }
 
+// Tools that draw nothing until the release: lines, shapes and the gradient.
+bool isDragTool(int tool) {
+  return tool != kToolFreeHand && tool != kToolText && tool > 0;
+}
+
 bool paintsFromClone(const App& app) {
   return app.actions.currentCategory == kDrawCategory && isCloneSource(app.paint.drawWork.source);
 }
@@ -116,7 +121,9 @@ void strokePress(App& app, const MouseInput& in) {
     beginFading(app);
   else
     s.sizeFade = s.capacityFade = {};
-  countStroke(app);
+  // A drag counts as a stroke when it is drawn, at the release, so that one
+  // cancelled with Esc leaves no undo step behind.
+  if (!isDragTool(tool)) countStroke(app);
   if (page->clearPlanesOnStroke) {
     page->mask.fill(0);
     page->weight.fill(0);
@@ -177,6 +184,7 @@ void strokeRelease(App& app, const MouseInput& in) {
   BrushRecord& brush = app.brush.current.record;
   s.savedBrush = brush;
   const int tool = page->dragState;
+  if (isDragTool(tool)) countStroke(app);
   page->dragState = kDragIdle;
   s.x1 = in.x;
   s.y1 = in.y;
@@ -189,6 +197,17 @@ void strokeRelease(App& app, const MouseInput& in) {
   if (page->hasSequence && app.hooks.sequenceCapture) app.hooks.sequenceCapture(app);
   if (paintsFromClone(app)) cloneStrokeEnd(app);
   app.refreshView();
+}
+
+bool cancelStrokeDrag(App& app) {
+  PageRecord* page = app.pages.current();
+  if (!page || !page->strokeInProgress || !isDragTool(page->dragState)) return false;
+  if (app.strokes.previewShown) hidePreview(app);
+  app.strokes.previewShown = false;
+  page->dragState = kDragIdle;
+  page->strokeInProgress = false;
+  app.refreshView();
+  return true;
 }
 
 void registerStrokeTools(App& app) {

@@ -12,6 +12,9 @@ class App;
 void strokePress(App& app, const MouseInput& in);
 void strokeMove(App& app, const MouseInput& in);
 void strokeRelease(App& app, const MouseInput& in);
+// Esc during a line, shape or gradient drag: the preview goes and the release
+// draws nothing. False when no such drag is under way.
+bool cancelStrokeDrag(App& app);
 
 // Installs the three as the App's tool hooks and the plotter as the default.
 void registerStrokeTools(App& app);

@@ -105,6 +105,27 @@ TEST_F(StrokeToolsTest, ShapePreviewsStayInTheOverlayUntilTheRelease) {
   EXPECT_TRUE(imageIsBackup());
 }
 
+// Esc during a line, shape or gradient drag: the preview goes, the release
+// draws nothing and no undo step is taken.
+TEST_F(StrokeToolsTest, EscCancelsADragWithoutAnUndoStep) {
+  const auto undoCount = [&] { return app->undoStores.pages[std::size_t(slot())].count; };
+  for (int item : {kLineItem, kRectFilledItem, kGradientItem}) {
+    chooseTool(item);
+    press(10, 10);
+    move(60, 40);
+    EXPECT_TRUE(cancelStrokeDrag(*app)) << item;
+    EXPECT_EQ(page().overlay.findId(kStrokePreviewId), nullptr) << item;
+    release(60, 40);
+    EXPECT_EQ(paintedCount(), 0) << item;
+    EXPECT_EQ(undoCount(), 0) << item;
+  }
+  chooseTool(kLineItem);
+  drag({10, 10}, {60, 40});
+  EXPECT_GT(paintedCount(), 0);
+  EXPECT_EQ(undoCount(), 1) << "a drawn drag still counts";
+  EXPECT_FALSE(cancelStrokeDrag(*app)) << "nothing to cancel between strokes";
+}
+
 TEST_F(StrokeToolsTest, ZeroSizedShapesAndGradientsDrawNothing) {
   struct Case {
     int item;
