@@ -122,6 +122,22 @@ TEST_F(EdgeDialogTest, EmbeddedApplyMakesTheContourAndCloseDropsThePreview) {
   EXPECT_EQ(port.status[3], "Contour: OFF");
 }
 
+// "Accept" on a page with a sequence hands the pass to the sequences, which
+// run it per frame; without them it runs once on the page.
+TEST_F(EdgeDialogTest, TheFinalPassGoesToTheSequenceHook) {
+  int frames = 0;
+  app->hooks.runOnSequenceFrames = [&](App& a, const std::function<void(App&)>& pass) {
+    for (int i = 0; i < 3; ++i, ++frames) pass(a);
+    return true;
+  };
+  page().hasSequence = true;
+  EdgeDialog d(*app, EdgeDialogMode::Standalone);
+  d.apply();
+  d.close(true);
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(undoCount(), 1);
+}
+
 TEST_F(EdgeDialogTest, DialogsNeedAPage) {
   port.acceptDialog(20);
   port.acceptDialog(27);
