@@ -99,6 +99,32 @@ QRect contourPreviewRect(const App& app) {
                int(kContourPreviewSide * (long long)page.height / longer));
 }
 
+QImage contourPreviewPicture(const App& app) {
+  const QRect target = contourPreviewRect(app);
+  if (target.isEmpty()) return {};
+  const PlaneView c = app.pages.current()->contour.view();
+  QImage picture(target.size(), QImage::Format_Grayscale8);
+  if (picture.isNull()) return {};
+  const int w = target.width();
+  const int h = target.height();
+  for (int py = 0; py < h; ++py) {
+    const int y0 = int(std::int64_t(py) * c.height / h);
+    const int y1 = std::max(y0 + 1, int(std::int64_t(py + 1) * c.height / h));
+    std::uint8_t* out = picture.scanLine(py);
+    for (int px = 0; px < w; ++px) {
+      const int x0 = int(std::int64_t(px) * c.width / w);
+      const int x1 = std::max(x0 + 1, int(std::int64_t(px + 1) * c.width / w));
+      std::uint8_t m = 0;
+      for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = c.row(y);
+        for (int x = x0; x < x1; ++x) m = std::max(m, row[x]);
+      }
+      out[px] = m;
+    }
+  }
+  return picture;
+}
+
 QString contourPreviewCaption(const App& app) {
   return hasContour(app) ? QStringLiteral("Current contour") : QStringLiteral("Contour empty");
 }

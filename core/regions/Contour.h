@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -44,6 +45,10 @@ void updateContourStatus(App& app);
 // 150 x 150 square (empty without a contour) and the group's caption.
 inline constexpr int kContourPreviewSide = 150;
 QRect contourPreviewRect(const App& app);
+// The contour upright at the preview's size, each preview pixel the largest
+// value of the page pixels it stands for, so one-pixel edges stay visible.
+// Null without a contour.
+QImage contourPreviewPicture(const App& app);
 QString contourPreviewCaption(const App& app);
 
 // Reset group 20 and the dispatcher's "Invert Contour".

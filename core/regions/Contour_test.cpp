@@ -145,6 +145,13 @@ TEST_F(ContourTest, PreviewKeepsTheAspectInsideTheSquare) {
   makeContour(0);
   EXPECT_EQ(contourPreviewRect(*app), QRect(0, 0, 150, 37));
   EXPECT_EQ(contourPreviewCaption(*app), "Current contour");
+  // A one-pixel line stays visible, upright, in the smaller preview.
+  for (int x = 0; x < 400; ++x) contourAt(x, 1) = 255;
+  const QImage preview = contourPreviewPicture(*app);
+  ASSERT_EQ(preview.size(), QSize(150, 37));
+  EXPECT_EQ(preview.pixelColor(75, 0).value(), 255);
+  EXPECT_EQ(preview.pixelColor(75, 1).value(), 0);
+  EXPECT_EQ(preview.pixelColor(75, 36).value(), 0);
 }
 
 TEST_F(ContourTest, ResetGroupRestoresTheThreeSettings) {

@@ -71,7 +71,7 @@ void TShenCastanForm::build() {
   binder_ = new ParamBinder(edgeParams(), this);
 
   auto* list = binder_->control("detector");
-  list->setFixedWidth(132);
+  list->setFixedWidth(124);
 
   book_ = new QStackedWidget(this);
   book_->setObjectName(QStringLiteral("EdgeBook"));

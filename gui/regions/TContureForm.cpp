@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <cstring>
+#include <algorithm>
 
 #include "core/app/App.h"
 #include "core/app/Dialogs.h"
@@ -24,14 +24,6 @@ namespace {
 constexpr int kClientWidth = 344;
 constexpr int kClientHeight = 450;
 
-// The contour upright (image rows top-down) as a grey picture.
-QImage contourPicture(const PlaneView& contour) {
-  QImage picture(contour.width, contour.height, QImage::Format_Grayscale8);
-  for (int y = 0; y < contour.height; ++y)
-    std::memcpy(picture.scanLine(y), contour.row(y), std::size_t(contour.width));
-  return picture;
-}
-
 }  // namespace
 
 void TContureForm::registerIn(DialogRegistry& registry) {
@@ -43,6 +35,11 @@ void TContureForm::registerIn(DialogRegistry& registry) {
 TContureForm::TContureForm(App& app, QWidget* parent) : QDialog(parent), app_(app), model_(app) {
   setObjectName(QStringLiteral("ContureForm"));
   setWindowTitle(QStringLiteral("Contour Setup ..."));
+  // The dialog keeps its fixed client size; a slightly smaller font keeps
+  // the edge panel's texts whole in it.
+  QFont compact = font();
+  compact.setPointSizeF(std::max(6.0, compact.pointSizeF() - 1));
+  setFont(compact);
   binder_ = new ParamBinder(contourParams(), this);
 
   auto* upper = new QWidget(this);
@@ -105,10 +102,10 @@ TContureForm::TContureForm(App& app, QWidget* parent) : QDialog(parent), app_(ap
 void TContureForm::drawContourPreview() {
   QPixmap pixmap(kContourPreviewSide, kContourPreviewSide);
   pixmap.fill(palette().color(QPalette::Button));
-  const QRect target = model_.previewRect();
-  if (!target.isEmpty()) {
+  const QImage contour = contourPreviewPicture(app_);
+  if (!contour.isNull()) {
     QPainter painter(&pixmap);
-    painter.drawImage(target, contourPicture(app_.pages.current()->contour.view()));
+    painter.drawImage(model_.previewRect().topLeft(), contour);
   }
   preview_->setPixmap(pixmap);
   previewBox_->setTitle(model_.previewCaption());

@@ -49,6 +49,55 @@ TEST(ImagingConvolution, KernelsMatchTheReference) {
   }
 }
 
+// Rows long enough for the vector loops, their tails and more than one
+// chunk, with kernels at the limits of each sum width: 16 bits (up to
+// 32767 / 255 in magnitude), 32 bits in pairs of 16-bit values or alone,
+// and 64 bits; odd tap counts; pages of 255 reach the largest sums.
+TEST(ImagingConvolution, WideRowsMatchTheReferenceInEverySumWidth) {
+  auto filled = [](int count, std::int32_t value) {
+    return std::vector<std::int32_t>(count, value);
+  };
+  std::vector<std::int32_t> mixed = filled(25, -5);
+  mixed[12] = 40000;  // beyond 16 bits: multiplied in 32
+  std::vector<std::int32_t> edge16 = filled(9, 14);
+  edge16[4] = 16;  // magnitude 128: 32640, the largest 16-bit sum
+  std::vector<std::int32_t> pastEdge16 = edge16;
+  pastEdge16[0] = -15;  // magnitude 129
+  const ConvKernel kernels[] = {
+      createConvKernel(3, 3, 1, 1, edge16, 7),
+      createConvKernel(3, 3, 2, 0, pastEdge16, 3),
+      createConvKernel(7, 7, 3, 3, filled(49, -1), 0),
+      createConvKernel(5, 1, 4, 0, std::vector<std::int32_t>{-300, 7, 1000, -2, 5}, 2),
+      createConvKernel(5, 5, 2, 2, mixed, 4),
+      createConvKernel(3, 1, 1, 0, std::vector<std::int32_t>{20000000, -20000000, 3}, 9),
+  };
+  const OwnedImage random = randomImage(403, 5, 3, 17);
+  const OwnedImage bright = allocateImage(403, 5, 3);
+  set(bright, 255);
+  for (std::size_t n = 0; n < std::size(kernels); ++n) {
+    for (const Image* src : {&random.image(), &bright.image()}) {
+      for (const Border& border : {Border::constant(0), Border::replicate()}) {
+        const OwnedImage fast = allocateImage(403, 5, 3);
+        const OwnedImage slow = allocateImage(403, 5, 3);
+        ASSERT_EQ(convolve2D(*src, fast, kernels[n], border), Status::Ok);
+        ASSERT_EQ(reference::convolve2D(*src, slow, kernels[n], border), Status::Ok);
+        ASSERT_TRUE(samePixels(fast, slow)) << "kernel " << n;
+      }
+    }
+  }
+  // On the bright page the sums are whole multiples of the divisors.
+  for (int f = 0; f <= int(FixedFilter::Sharpen3x3); ++f) {
+    for (const Image* src : {&random.image(), &bright.image()}) {
+      const OwnedImage fast = allocateImage(403, 5, 3);
+      const OwnedImage slow = allocateImage(403, 5, 3);
+      ASSERT_EQ(fixedFilter(*src, fast, FixedFilter(f), Border::constant(0)), Status::Ok);
+      ASSERT_EQ(reference::fixedFilter(*src, slow, FixedFilter(f), Border::constant(0)),
+                Status::Ok);
+      ASSERT_TRUE(samePixels(fast, slow)) << "filter " << f;
+    }
+  }
+}
+
 TEST(ImagingConvolution, FixedFiltersMatchTheReference) {
   for (int f = 0; f <= int(FixedFilter::Sharpen3x3); ++f) {
     for (const Border& border : kBorders) {
