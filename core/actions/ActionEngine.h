@@ -48,6 +48,10 @@ class ActionPass {
   // True when imageRow(row) reads nothing of the backup plane but that row,
   // so each row can be committed as soon as it is done.
   virtual bool rowLocal() const { return false; }
+  // True when rows can run at once on several threads: they touch nothing
+  // but their own row of the image (and read the backup) and draw no random
+  // numbers.
+  virtual bool parallelRows() const { return false; }
   virtual bool filterImage() { return true; }
 
   // Area categories compute a filter of the backup plane over the region.

@@ -151,6 +151,9 @@ TEST_F(ActionFrameworkTest, DrawOnTheImageBlendsByTransparency) {
 }
 
 TEST_F(ActionFrameworkTest, EscStopsTheRowsButNotTheApply) {
+  // A restriction that every pixel passes keeps the pass on one thread, in
+  // storage order.
+  app->paint.restriction = {1, 0};
   port.status[0].clear();
   app->setStatus(0, QStringLiteral("before"));
   port.escapes = {false, false, false, false, true};
@@ -162,6 +165,30 @@ TEST_F(ActionFrameworkTest, EscStopsTheRowsButNotTheApply) {
   EXPECT_EQ(port.status[0], "before");
   EXPECT_TRUE(committed());
   EXPECT_EQ(undoCount(), 1);
+}
+
+// On all cores an Esc leaves every row wholly new or wholly as it was.
+TEST_F(ActionFrameworkTest, EscOnAPassOnAllCoresLeavesWholeRows) {
+  constexpr int kRows = 400;
+  ASSERT_TRUE(newImage(300, kRows));
+  fill(100);
+  port.escapes = {false, false, false, true};
+  app->runHandler(QStringLiteral("AppImageClick"));
+  int changed = 0;
+  for (int row = 0; row < kRows; ++row) {
+    const std::uint8_t* p = page().image.view().storedRow(row);
+    const std::uint8_t first = p[0];
+    ASSERT_TRUE(first == 100 || first == 200) << row;
+    for (int i = 0; i < 3 * 300; ++i) ASSERT_EQ(p[i], first) << row;
+    changed += first == 200;
+  }
+  EXPECT_GE(changed, 3);
+  EXPECT_TRUE(committed());
+
+  port.escapes.clear();
+  fill(100);
+  app->runHandler(QStringLiteral("AppImageClick"));
+  for (int row = 0; row < kRows; ++row) ASSERT_EQ(page().image.view().storedRow(row)[0], 200);
 }
 
 TEST_F(ActionFrameworkTest, ASelectionChangesOnlyItsPixelsAndKeepsTheMask) {

@@ -7,6 +7,7 @@
 #include "core/actions/ActionEngine.h"
 #include "core/actions/Categories.h"
 #include "core/actions/ProgressLine.h"
+#include "core/actions/RowBands.h"
 #include "core/app/App.h"
 #include "core/pages/PageOps.h"
 #include "core/pages/undo/Undo.h"
@@ -83,11 +84,15 @@ bool wholeImagePass(App& app, ActionPass& pass) {
   const std::int64_t t = app.paint.work.transparency;
   const bool commitRows = pass.rowLocal();
   const auto rowBytes = std::size_t(image.width) * 3;
-  runRowsWithProgress(app, page.height, [&](int row) {
+  const auto perRow = [&](int row) {
     pass.imageRow(row);
     transparencyCompositeRow(image, backup, row, t);
     if (commitRows) std::memcpy(backup.storedRow(row), image.storedRow(row), rowBytes);
-  });
+  };
+  if (pass.parallelRows())
+    runRowsInBands(app, page.height, perRow);
+  else
+    runRowsWithProgress(app, page.height, perRow);
   return commitRows;
 }
 

@@ -32,7 +32,16 @@ bool ProgressLine::beginRow(int row) {
     finish();
     return false;
   }
-  app_.setStatus(0, text(row, rows_, clock_.elapsed()));
+  // The text changes a hundred times a pass at most; rows between show the
+  // same text and need not write it again.
+  const qint64 elapsed = clock_.elapsed();
+  const qint64 percent = rows_ > 0 ? qint64(row) * 100 / rows_ : 100;
+  const qint64 seconds = nearest(double(elapsed) / 1000.0);
+  if (percent != shownPercent_ || seconds != shownSeconds_) {
+    shownPercent_ = percent;
+    shownSeconds_ = seconds;
+    app_.setStatus(0, text(row, rows_, elapsed));
+  }
   return true;
 }
 

@@ -33,6 +33,8 @@ class ProgressLine {
   int rows_;
   QString savedText_;
   QElapsedTimer clock_;
+  qint64 shownPercent_ = -1;
+  qint64 shownSeconds_ = -1;
   bool finished_ = false;
   bool aborted_ = false;
 };

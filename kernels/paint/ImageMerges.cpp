@@ -33,21 +33,28 @@ void transparencyComposite(const PlaneView& image, const PlaneView& backup,
                            std::uint8_t(255 - a), std::uint8_t(a));
 }
 
-void transparencyCompositeRow(const PlaneView& image, const PlaneView& backup, int storedRow,
-                              std::int64_t transparency) {
-  const int a = transparencyAlpha(transparency);
-  if (a <= 0) return;
-  std::uint8_t* d = image.storedRow(storedRow);
-  const std::uint8_t* b = backup.storedRow(storedRow);
-  const int n = image.width * image.channels;
-  // (image * (255 - a) + backup * a) / 255 to nearest: the sum stays within
-  // 16 bits, and (t + (t >> 8)) >> 8 divides t - 128 by 255 rounding halves up.
-  const auto keep = std::uint16_t(255 - a);
-  const auto mix = std::uint16_t(a);
+namespace {
+
+// (image * (255 - a) + backup * a) / 255 to nearest: the sum stays within 16
+// bits, and (t + (t >> 8)) >> 8 divides t - 128 by 255 rounding halves up.
+// Built also for AVX2, chosen when the processor has it.
+[[gnu::target_clones("avx2", "default")]] void blendRow(std::uint8_t* __restrict d,
+                                                        const std::uint8_t* __restrict b, int n,
+                                                        std::uint16_t keep, std::uint16_t mix) {
   for (int i = 0; i < n; ++i) {
     const auto t = std::uint16_t(keep * d[i] + mix * b[i] + 128);
     d[i] = std::uint8_t(std::uint16_t(t + (t >> 8)) >> 8);
   }
+}
+
+}  // namespace
+
+void transparencyCompositeRow(const PlaneView& image, const PlaneView& backup, int storedRow,
+                              std::int64_t transparency) {
+  const int a = transparencyAlpha(transparency);
+  if (a <= 0) return;
+  blendRow(image.storedRow(storedRow), backup.storedRow(storedRow), image.width * image.channels,
+           std::uint16_t(255 - a), std::uint16_t(a));
 }
 
 }  // namespace q24

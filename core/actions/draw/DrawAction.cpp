@@ -46,6 +46,8 @@ class DrawActionPass : public ActionPass {
   void imageRow(int row) override { pass_.runRow(row); }
   // A clone source on this page reads backup rows anywhere.
   bool rowLocal() const override { return !cloneSource_; }
+  // The byte kernels draw no random numbers and touch their own row only.
+  bool parallelRows() const override { return pass_.vectorised(); }
 
   void mergeRow(const RegionRow& r) override {
     drawMergeRegion(merge_, page_.image.view(), page_.backup.view(), page_.weight.view(),
