@@ -1,13 +1,14 @@
 #include "cli/BatchCommands.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <memory>
 
+#include "cli/ApplyCommand.h"
 #include "cli/BatchSupport.h"
+#include "cli/ConvertCommand.h"
 #include "cli/EdgesCommand.h"
-#include "core/app/App.h"
-#include "core/pages/FileCommands.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
 #include "core/pages/imagefiles/MultiFrame.h"
@@ -17,22 +18,19 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: quorvia24 [IMAGE]          start the program, opening IMAGE\n"
-    "       quorvia24 convert IN OUT   write IN as OUT, in the format OUT's extension names,\n"
-    "                                  with the stored format settings\n"
+    "       quorvia24 convert [OPTIONS] IN OUT\n"
+    "       quorvia24 convert [OPTIONS] IN... -o DIR --format EXT\n"
+    "                                  write IN as OUT, in the format OUT's extension names,\n"
+    "                                  with the stored format settings, changed for this run\n"
+    "                                  by --set NAME=VALUE, -q N, --png-level N\n"
+    "                                  (quorvia24 convert --help)\n"
     "       quorvia24 info IN          format, width, height and frames of IN\n"
     "       quorvia24 edges DETECTOR [NAME=VALUE ...] IN OUT\n"
     "                                  the edges of IN as OUT (quorvia24 edges --list)\n"
+    "       quorvia24 apply CATEGORY [NAME=VALUE ...] IN OUT\n"
+    "                                  an action category on IN as OUT (quorvia24 apply --list)\n"
     "       quorvia24 --help           this text\n"
     "       quorvia24 --version        the program's version\n";
-
-int convertImage(const QString& input, const QString& output) {
-  const auto application = makeApplication(input);
-  BatchPort port;
-  App app(port);
-  app.loadSettings();
-  if (!openImageFile(app, input, true)) return 1;
-  return writePageFile(app, output, app.imageFiles.formatParameters) ? 0 : 1;
-}
 
 int imageInfo(const QString& input) {
   const auto application = makeApplication(input);
@@ -67,16 +65,16 @@ std::optional<int> runBatchCommand(const QStringList& arguments) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (command == QLatin1String("convert") || command == QLatin1String("info")) {
-    const int operands = command == QLatin1String("convert") ? 2 : 1;
-    if (arguments.size() != operands + 1) {
-      std::fprintf(stderr, "quorvia24: %s takes %d file name%s\n%s",
-                   command.toLocal8Bit().constData(), operands, operands > 1 ? "s" : "", kUsage);
+  if (command == QLatin1String("convert")) return runConvertCommand(arguments.mid(1));
+  if (command == QLatin1String("info")) {
+    if (arguments.size() != 2) {
+      std::fprintf(stderr, "quorvia24: info takes 1 file name\n%s", kUsage);
       return 2;
     }
-    return operands == 2 ? convertImage(arguments[1], arguments[2]) : imageInfo(arguments[1]);
+    return imageInfo(arguments[1]);
   }
   if (command == QLatin1String("edges")) return runEdgesCommand(arguments.mid(1));
+  if (command == QLatin1String("apply")) return runApplyCommand(arguments.mid(1));
   if (command == QLatin1String("--version")) {
     std::puts("Quorvia_24 0.1");
     return 0;
@@ -84,6 +82,13 @@ std::optional<int> runBatchCommand(const QStringList& arguments) {
   if (command.startsWith(QLatin1String("--"))) {
     std::fprintf(stderr, "quorvia24: unknown option %s\n%s", command.toLocal8Bit().constData(),
                  kUsage);
+    return 2;
+  }
+  // Options of one dash are Qt's (-platform, -style ...); any other word
+  // must be an image to open.
+  if (!command.startsWith(u'-') && !QFileInfo::exists(command)) {
+    std::fprintf(stderr, "quorvia24: unknown command %s (and no such file)\n%s",
+                 command.toLocal8Bit().constData(), kUsage);
     return 2;
   }
   return std::nullopt;

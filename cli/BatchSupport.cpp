@@ -14,6 +14,7 @@ void printError(const QString& text) {
 
 bool BatchPort::showMessage(int, MessageKind kind, MessageButtons, const QString& text) {
   if (kind == MessageKind::Error) {
+    ++errors_;
     printError(text);
     if (!reason_.isEmpty()) printError(reason_);
   }
@@ -25,15 +26,21 @@ void BatchPort::setStatus(int panel, const QString& text) {
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(const QString& input) {
+  return makeApplication(QStringList{input});
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(const QStringList& inputs) {
   static int argc = 1;
   static char name[] = "quorvia24";
   static char* argv[] = {name, nullptr};
-  const imagefiles::FileBytes file(input);
-  const imagefiles::ImageFormat format =
-      file.ok() ? imagefiles::detectFormat(file.bytes(), input) : imagefiles::ImageFormat::Unknown;
-  if (format == imagefiles::ImageFormat::Wmf || format == imagefiles::ImageFormat::Emf) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
+  for (const QString& input : inputs) {
+    const imagefiles::FileBytes file(input);
+    const imagefiles::ImageFormat format = file.ok() ? imagefiles::detectFormat(file.bytes(), input)
+                                                     : imagefiles::ImageFormat::Unknown;
+    if (format == imagefiles::ImageFormat::Wmf || format == imagefiles::ImageFormat::Emf) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      return std::make_unique<QGuiApplication>(argc, argv);
+    }
   }
   return std::make_unique<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "core/app/NullPort.h"
@@ -18,9 +19,12 @@ class BatchPort : public NullPort {
   bool showMessage(int, MessageKind kind, MessageButtons, const QString& text) override;
   // Status panel 0 carries the reason a file could not be read.
   void setStatus(int panel, const QString& text) override;
+  // Error messages shown so far.
+  int errorsShown() const { return errors_; }
 
  private:
   QString reason_;
+  int errors_ = 0;
 };
 
 // The Qt application a batch command needs to read `input`: metafiles are
@@ -28,5 +32,7 @@ class BatchPort : public NullPort {
 // offscreen platform: no display is used); every other format needs Qt Core
 // only.
 std::unique_ptr<QCoreApplication> makeApplication(const QString& input);
+// The same for several inputs: the GUI application when any needs it.
+std::unique_ptr<QCoreApplication> makeApplication(const QStringList& inputs);
 
 }  // namespace q24

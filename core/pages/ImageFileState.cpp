@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/pages/imagefiles/FormatSettings.h"
 #include "core/settings/MiscSettings.h"
 #include "core/settings/SettingsRegistry.h"
 
@@ -11,31 +12,29 @@ void registerImageFileKeys(SettingsRegistry& registry, ImageFileState& state,
                            const MiscSettings& misc) {
   const QString section = QStringLiteral("File_Formats");
   imagefiles::FormatParameters& p = state.formatParameters;
-  registry.addInt(section, QStringLiteral("BMP_Compression"), &p.bmpCompression, 0, 1);
-  registry.addInt(section, QStringLiteral("BMP_Version"), &p.bmpVersion, 0, 3);
-  registry.addCustom(
-      section, QStringLiteral("GIF_Version"), [&p] { return p.gifVersion; },
-      [&p](const std::optional<QString>& text) {
-        if (!text) return;
-        // Only the two versions exist; anything else reads as the newer one.
-        p.gifVersion = text->trimmed().compare(QLatin1String("GIF87a"), Qt::CaseInsensitive) == 0
-                           ? QStringLiteral("GIF87a")
-                           : QStringLiteral("GIF89a");
-      });
-  registry.addBool(section, QStringLiteral("GIF_Interlaced"), &p.gifInterlaced);
-  registry.addBool(section, QStringLiteral("GIF_Transparent"), &p.gifTransparent);
-  registry.addInt(section, QStringLiteral("JPEG_ColorSpace"), &p.jpegColorSpace, 0, 4);
-  registry.addInt(section, QStringLiteral("JPEG_DCTMethod"), &p.jpegDctMethod, 0, 2);
-  registry.addBool(section, QStringLiteral("JPEG_OptimalHuffman"), &p.jpegOptimalHuffman);
-  registry.addBool(section, QStringLiteral("JPEG_Progressive"), &p.jpegProgressive);
-  registry.addInt(section, QStringLiteral("JPEG_Quality"), &p.jpegQuality, 1, 100);
-  registry.addInt(section, QStringLiteral("JPEG_Smooth"), &p.jpegSmooth, 0, 100);
-  registry.addInt(section, QStringLiteral("PCX_Compression"), &p.pcxCompression, 0, 1);
-  registry.addInt(section, QStringLiteral("PCX_Version"), &p.pcxVersion, 1, 5);
-  registry.addInt(section, QStringLiteral("TIFF_Compression"), &p.tiffCompression, 0, 9);
-  registry.addBool(section, QStringLiteral("PNG_Interlaced"), &p.pngInterlaced);
-  registry.addInt(section, QStringLiteral("PNG_Compression"), &p.pngCompression, 0, 9);
-  registry.addInt(section, QStringLiteral("PNG_Filter"), &p.pngFilter, 0, 5);
+  for (const imagefiles::FormatSetting& s : imagefiles::formatSettings()) {
+    const QString key = QLatin1String(s.name);
+    switch (s.kind) {
+      case imagefiles::FormatSetting::Kind::Int:
+        registry.addInt(section, key, &(p.*s.intField), s.min, s.max);
+        break;
+      case imagefiles::FormatSetting::Kind::Bool:
+        registry.addBool(section, key, &(p.*s.boolField));
+        break;
+      case imagefiles::FormatSetting::Kind::GifVersion:
+        registry.addCustom(
+            section, key, [&p] { return p.gifVersion; },
+            [&p](const std::optional<QString>& text) {
+              if (!text) return;
+              // Only the two versions exist; anything else reads as the newer one.
+              p.gifVersion =
+                  text->trimmed().compare(QLatin1String("GIF87a"), Qt::CaseInsensitive) == 0
+                      ? QStringLiteral("GIF87a")
+                      : QStringLiteral("GIF89a");
+            });
+        break;
+    }
+  }
 
   // The list keeps RecentFiles::kMaxCapacity slots; unused ones are written
   // empty.

@@ -61,6 +61,14 @@ QString unescapeValue(QString text) {
   return out;
 }
 
+// A key that reads back as itself: one line, no '=', not taken for a header
+// or a comment, no blanks at either end.
+bool writableKey(const QString& key) {
+  return !key.isEmpty() && key == key.trimmed() && !key.contains(QLatin1Char('=')) &&
+         !key.contains(QLatin1Char('\n')) && !key.startsWith(QLatin1Char('[')) &&
+         !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('#'));
+}
+
 }  // namespace
 
 IniFile IniFile::parse(const QByteArray& utf8) {
@@ -74,8 +82,11 @@ IniFile IniFile::parse(const QByteArray& utf8) {
     line = line.trimmed();  // also drops the '\r' of CRLF
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
       continue;
-    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-      current = &ini.sectionFor(line.mid(1, line.size() - 2).trimmed().toString());
+    if (line.startsWith(QLatin1Char('['))) {
+      // "[" without its "]" is neither a header nor a key: the writer could not
+      // give such a key back.
+      if (line.endsWith(QLatin1Char(']')))
+        current = &ini.sectionFor(line.mid(1, line.size() - 2).trimmed().toString());
       continue;
     }
     const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -102,7 +113,8 @@ QByteArray IniFile::serialise() const {
     first = false;
     text += QLatin1Char('[') + section.name + QLatin1String("]\n");
     for (const Entry& entry : section.entries)
-      text += entry.key + QLatin1Char('=') + escapeValue(entry.value) + QLatin1Char('\n');
+      if (writableKey(entry.key))
+        text += entry.key + QLatin1Char('=') + escapeValue(entry.value) + QLatin1Char('\n');
   }
   return text.toUtf8();
 }

@@ -17,7 +17,9 @@ namespace q24 {
 // Values are kept on one line: '\' is written "\\", a line feed "\n", a carriage
 // return "\r". A value with blanks at either end, or one that starts with '"', is
 // written between double quotes, so reading (which trims around '=') gives it back
-// unchanged. Key names may not contain '=' or start with '[', ';' or '#'.
+// unchanged. Key names may not contain '=' or start with '[', ';' or '#'; the
+// writer leaves out keys that break this, so what it writes reads back and
+// writes again byte for byte.
 class IniFile {
  public:
   static IniFile parse(const QByteArray& utf8);

@@ -39,6 +39,27 @@ TEST(IniFile, OddValuesSurviveARoundTrip) {
   EXPECT_EQ(read.serialise(), written.serialise());
 }
 
+// A settings file that changed at every close: what the writer gives must
+// read back and write again byte for byte, whatever text it came from.
+TEST(IniFile, WhatItWritesIsAFixedPoint) {
+  const QByteArray texts[] = {
+      QByteArray::fromHex("5b235d0aa6053d2223265d053d222222050d0d0d0d0d0d0d0d0d0d0d0d0aa6053d2223"
+                          "265d053d222222050d0d0d0d0d0d0d0d0d0d0d0d0d0d0d0d0d0d0d0d0d0d090d0d0d0d0d"
+                          "0d0d0d0d0d00000a5b053d0d0d0d0d0d0d0d0d0d0d090d0d0d0d0d0d0d0d0d0d005b0002"
+                          "0000000a5b053d2223265d800000205d22"),
+      "[S]\n[key=\"x]\"\n",                // a key that would write as a header
+      "[S]\na\rb = \"\" \r\nc=\\r\"\n",    // CR inside a key, quotes, an escape
+      QByteArray("[S\0]\nk\0=v\0\n", 11),  // NUL in names and values
+      "[S]\n\x80\xff=\xfe]\n[\xc3]\n",     // bytes that are no UTF-8
+      "[a]b]\n x = [y] \n[]\n=v\n",
+  };
+  for (const QByteArray& text : texts) {
+    SCOPED_TRACE(text.toHex().toStdString());
+    const QByteArray once = IniFile::parse(text).serialise();
+    EXPECT_EQ(IniFile::parse(once).serialise(), once);
+  }
+}
+
 TEST(IniFile, ParsesForgivingTextAndLooksUpIgnoringCase) {
   const QByteArray text =
       "\xEF\xBB\xBF"

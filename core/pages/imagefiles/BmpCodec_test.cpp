@@ -117,12 +117,12 @@ std::vector<ReadCase> readCases() {
        {{Red, Blue}},
        0,
        32},
-      {"RLE8: runs, stored pixels, a move and skipped (black) pixels",
+      {"RLE8: runs, stored pixels, a move and skipped pixels in colour 0",
        bmpFile(40, 4, 3, 8, 1, palette({Red, Green, Blue}),
                {4, 0, 0, 0,                    // bottom: four red
                 0, 3, 1, 2, 0, 0, 1, 1, 0, 0,  // middle: stored G B R, then one G
                 0, 2, 2, 0, 2, 2, 0, 1}),      // top: move right 2, two blue, end
-       {{K, K, Blue, Blue}, {Green, Blue, Red, Green}, {Red, Red, Red, Red}},
+       {{Red, Red, Blue, Blue}, {Green, Blue, Red, Green}, {Red, Red, Red, Red}},
        0,
        8,
        true},
@@ -253,11 +253,10 @@ TEST(BmpCodec, RefusesDamagedAndHostileFiles) {
       {"embedded JPEG", bmpFile(40, 2, 2, 24, 4, {}, Bytes(16))},
       {"bit fields without their masks", bmpFile(40, 1, 1, 16, 3, {}, {})},
       {"colour table past the end", bmpFile(40, 1, 1, 8, 0, {}, {}, 200)},
-      {"RLE8 run past the row's end", bmpFile(40, 2, 2, 8, 1, palette({Red}), {3, 0, 0, 1})},
-      {"RLE8 stored pixels past the row's end",
-       bmpFile(40, 2, 2, 8, 1, palette({Red}), {0, 3, 0, 0, 0, 0, 0, 1})},
-      {"RLE8 move past the top", bmpFile(40, 2, 2, 8, 1, palette({Red}), {0, 2, 0, 5, 1, 0})},
-      {"RLE8 rows past the top", bmpFile(40, 1, 1, 8, 1, palette({Red}), {0, 0, 0, 0, 1, 0})},
+      {"RLE8 move past the top, no end code",
+       bmpFile(40, 2, 2, 8, 1, palette({Red}), {0, 2, 0, 5, 1, 0})},
+      {"RLE8 rows past the top, no end code",
+       bmpFile(40, 1, 1, 8, 1, palette({Red}), {0, 0, 0, 0, 1, 0})},
       {"RLE8 cut short", bmpFile(40, 2, 3, 8, 1, palette({Red}), {2, 0})},
       {"RLE4 stored pixels cut short", bmpFile(40, 8, 1, 4, 2, palette({Red}), {0, 8, 0x11})},
   };
@@ -271,6 +270,77 @@ TEST(BmpCodec, RefusesDamagedAndHostileFiles) {
     SCOPED_TRACE(c.name);
     expectSurvivesDamage(bmpCodec(), c.file);
   }
+}
+
+// Run-length streams as other writers make them, 3 x 2 pixels, palette
+// 0 green, 1 red, 2 blue. `rows` (top first, one digit per pixel's index) is
+// empty when the file must be refused.
+struct RleCase {
+  const char* name;
+  int bits;
+  Bytes data;
+  std::vector<const char*> rows;
+};
+
+std::vector<RleCase> rleCases() {
+  return {
+      {"RLE8 run and stored pixels padded past the edge",
+       8,
+       {4, 1, 0, 0, 0, 4, 2, 1, 2, 1, 0, 1},
+       {"212", "111"}},
+      {"RLE8 runs past the edge stay in their row",
+       8,
+       {4, 1, 2, 2, 0, 0, 3, 2, 0, 1},
+       {"222", "111"}},
+      {"RLE8 move past the right edge", 8, {0, 2, 5, 0, 1, 1, 0, 0, 3, 2, 0, 1}, {"222", "000"}},
+      {"RLE8 move past the top", 8, {1, 1, 0, 2, 0, 7, 3, 2, 0, 1}, {"000", "100"}},
+      {"RLE8 early end of bitmap", 8, {3, 1, 0, 1}, {"000", "111"}},
+      {"RLE8 no end of bitmap", 8, {3, 1, 0, 0, 3, 2}, {}},
+      {"RLE8 cut short inside a move", 8, {3, 1, 0, 2, 1}, {}},
+      {"RLE8 odd stored run and its pad byte",
+       8,
+       {0, 3, 1, 2, 1, 0, 0, 0, 0, 3, 2, 2, 2, 0, 0, 1},
+       {"222", "121"}},
+      {"RLE4 run and stored pixels padded past the edge",
+       4,
+       {4, 0x12, 0, 0, 0, 4, 0x21, 0x21, 0, 1},
+       {"212", "121"}},
+      {"RLE4 move past the right edge",
+       4,
+       {0, 2, 5, 0, 1, 0x11, 0, 0, 3, 0x22, 0, 1},
+       {"222", "000"}},
+      {"RLE4 move past the top", 4, {1, 0x10, 0, 2, 0, 7, 3, 0x22, 0, 1}, {"000", "100"}},
+      {"RLE4 early end of bitmap", 4, {3, 0x11, 0, 1}, {"000", "111"}},
+      {"RLE4 no end of bitmap", 4, {3, 0x11, 0, 0, 3, 0x22}, {}},
+      {"RLE4 odd stored runs: 3 pixels in 2 bytes, 5 in 3 bytes and a pad byte",
+       4,
+       {0, 3, 0x12, 0x10, 0, 0, 0, 5, 0x21, 0x21, 0x20, 0, 0, 1},
+       {"212", "121"}},
+  };
+}
+
+TEST(BmpCodec, ReadsRunLengthDataAsOtherWritersPadIt) {
+  const Bgr colors[] = {Green, Red, Blue};
+  for (const RleCase& c : rleCases())
+    for (const std::uint32_t headerSize : {40u, 64u, 124u}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", header " << headerSize);
+      const Bytes file = bmpFile(headerSize, 3, 2, c.bits, c.bits == 8 ? 1 : 2,
+                                 palette({Green, Red, Blue}), c.data);
+      if (headerSize == 40) saveFuzzSeed("bmp", c.name, file);
+      const DecodeResult r = bmpCodec().decode(file);
+      if (c.rows.empty()) {
+        EXPECT_FALSE(r.picture);
+        EXPECT_FALSE(r.error.isEmpty());
+        continue;
+      }
+      ASSERT_TRUE(r.picture) << r.error.toStdString();
+      std::vector<std::vector<Bgr>> expected;
+      for (const char* row : c.rows) {
+        expected.emplace_back();
+        for (const char* p = row; *p; ++p) expected.back().push_back(colors[*p - '0']);
+      }
+      EXPECT_EQ(rowsOf(r.picture->image.view()), expected);
+    }
 }
 
 TEST(BmpCodec, SniffsTheMagicAndAKnownHeaderSize) {

@@ -134,33 +134,35 @@ bool decodeUncompressed(const Dib& dib, std::span<const std::uint8_t> bits, cons
   return true;
 }
 
-// RLE8 and RLE4: runs never pass a row's end or the last row; the data must
-// hold an end-of-bitmap mark unless the last row was reached.
+// RLE8 and RLE4 as writers produce them: runs padded past a row's end lose
+// the pixels beyond it, and the position moves to the next row only at an
+// end-of-row code. Pixels no code reaches (skipped by a move, or after an
+// early end of bitmap) keep colour index 0. Only data that stops before its
+// end-of-bitmap code is refused.
 bool decodeRle(const Dib& dib, std::span<const std::uint8_t> bits, const PlaneView& view,
                QString& error) {
   const bool four = dib.compression == DibCompression::Rle4;
   const DibTarget target(view, dib.topDown);
   const std::int64_t w = dib.width, h = dib.height;
+  const Bgr background = paletteColor(dib.palette, 0);
+  for (std::int64_t r = 0; r < h; ++r)
+    for (std::int64_t x = 0; x < w; ++x) put(target.row(r) + 3 * x, background);
+
   std::int64_t x = 0, y = 0;
   ByteReader in(bits);
-  const auto overrun = [&error]() {
-    error = QStringLiteral("the run-length data passes the image's edge");
+  const auto cutShort = [&error]() {
+    error = QStringLiteral("the run-length data ends before its end-of-bitmap code");
     return false;
   };
   const auto putIndex = [&](unsigned index) {
-    put(target.row(y) + 3 * x, paletteColor(dib.palette, index));
+    if (x < w && y < h) put(target.row(y) + 3 * x, paletteColor(dib.palette, index));
     ++x;
   };
   for (;;) {
-    if (in.remaining() < 2) {
-      if (y >= h - 1) return true;
-      error = QStringLiteral("the run-length data is cut short");
-      return false;
-    }
+    if (in.remaining() < 2) return cutShort();
     const unsigned count = in.u8();
     const unsigned value = in.u8();
     if (count > 0) {
-      if (y >= h || x + count > w) return overrun();
       for (unsigned i = 0; i < count; ++i)
         putIndex(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
       continue;
@@ -174,23 +176,15 @@ bool decodeRle(const Dib& dib, std::span<const std::uint8_t> bits, const PlaneVi
         return true;  // end of bitmap
       case 2: {       // move right and up
         const unsigned dx = in.u8(), dy = in.u8();
-        if (!in.ok()) {
-          error = QStringLiteral("the run-length data is cut short");
-          return false;
-        }
+        if (!in.ok()) return cutShort();
         x += dx;
         y += dy;
-        if (x > w || y > h) return overrun();
         break;
       }
       default: {  // `value` pixels stored as they are, padded to 2 bytes
         const std::size_t bytes = four ? (value + 1) / 2 : value;
         const auto raw = in.take(bytes + bytes % 2);
-        if (!in.ok()) {
-          error = QStringLiteral("the run-length data is cut short");
-          return false;
-        }
-        if (y >= h || x + value > w) return overrun();
+        if (!in.ok()) return cutShort();
         for (unsigned i = 0; i < value; ++i)
           putIndex(four ? (i % 2 == 0 ? raw[i / 2] >> 4 : raw[i / 2] & 15) : raw[i]);
       }

@@ -23,6 +23,11 @@ void greyToBgr(const std::uint8_t* grey, std::uint8_t* bgr, int count);
 // In place; the same swap turns either order into the other.
 void swapRedBlue(std::uint8_t* pixels, int count);
 
+// A 16-bit sample as 8 bits, rounded to the nearest: 59167 gives 230.
+inline std::uint8_t sample16To8(std::uint32_t value) {
+  return std::uint8_t((value * 255 + 32767) / 65535);
+}
+
 // Sequential reader over untrusted bytes: reads past the end return false
 // and leave the output untouched.
 class ByteReader {

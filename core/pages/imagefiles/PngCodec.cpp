@@ -1,6 +1,6 @@
 // PNG through libpng. Decoding writes straight into the plane rows in
-// blue-green-red order; alpha is dropped, 16-bit samples are cut to 8 bits,
-// palettes and grey levels are expanded.
+// blue-green-red order; alpha is dropped, 16-bit samples are scaled to 8
+// bits with rounding, palettes and grey levels are expanded.
 #include <png.h>
 
 #include <algorithm>
@@ -66,7 +66,7 @@ bool decodeInto(png_structp png, png_infop info, MemoryInput& input,
   params.bitsPerPixel = bitDepth * png_get_channels(png, info);
   params.pngInterlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
 
-  if (bitDepth == 16) png_set_strip_16(png);
+  if (bitDepth == 16) png_set_scale_16(png);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)

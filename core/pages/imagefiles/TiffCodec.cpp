@@ -1,7 +1,8 @@
 // TIFF through libtiff, read from and written to memory. 8-bit RGB pages are
-// read row by row straight into the plane; every other kind (bilevel and fax,
-// grey, palette, CMYK, YCbCr, tiles, 16 bits) through the library's RGBA
-// reader.
+// read row by row straight into the plane, 16-bit grey strips row by row with
+// rounding (the library's RGBA reader drops their low byte); every other kind
+// (bilevel and fax, 8-bit grey, palette, CMYK, YCbCr, tiles, 16-bit colour)
+// through the library's RGBA reader.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -196,6 +197,28 @@ bool readUncompressedStrips(TIFF* tif, const MemoryFile& file, const PlaneView& 
   return true;
 }
 
+// 16-bit grey strips, with or without alpha (dropped), rows as scanlines.
+bool readGrey16Rows(TIFF* tif, std::uint16_t samples, bool minIsWhite, const MemoryFile& file,
+                    const PlaneView& view, QString& error) {
+  std::vector<std::uint16_t> row(std::size_t(view.width) * samples);
+  if (TIFFScanlineSize(tif) != tmsize_t(row.size() * 2)) {
+    error = QStringLiteral("TIFF: unexpected row layout");
+    return false;
+  }
+  for (int y = 0; y < view.height; ++y) {
+    if (TIFFReadScanline(tif, row.data(), std::uint32_t(y), 0) < 0) {
+      error = failure(file, "TIFF: cannot read the image rows");
+      return false;
+    }
+    std::uint8_t* out = view.row(y);
+    for (int x = 0; x < view.width; ++x, out += 3) {
+      const std::uint8_t v = sample16To8(row[std::size_t(x) * samples]);
+      out[0] = out[1] = out[2] = minIsWhite ? 255 - v : v;
+    }
+  }
+  return true;
+}
+
 std::optional<DecodedImage> readDirectory(TIFF* tif, MemoryFile& file, QString& error) {
   std::uint32_t width = 0, height = 0;
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
@@ -227,7 +250,15 @@ std::optional<DecodedImage> readDirectory(TIFF* tif, MemoryFile& file, QString& 
                         samples == 3 && planar == PLANARCONFIG_CONTIG &&
                         sampleFormat == SAMPLEFORMAT_UINT && !TIFFIsTiled(tif) &&
                         TIFFScanlineSize(tif) == tmsize_t(width) * 3;
-  if (plainRgb) {
+  const bool grey16 =
+      hasPhotometric &&
+      (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) &&
+      bits == 16 && (samples == 1 || samples == 2) && planar == PLANARCONFIG_CONTIG &&
+      sampleFormat == SAMPLEFORMAT_UINT && !TIFFIsTiled(tif);
+  if (grey16) {
+    if (!readGrey16Rows(tif, samples, photometric == PHOTOMETRIC_MINISWHITE, file, view, error))
+      return std::nullopt;
+  } else if (plainRgb) {
     if (readUncompressedStrips(tif, file, view)) {
       out.image = std::move(*image);
       return out;
