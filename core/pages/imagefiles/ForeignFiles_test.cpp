@@ -53,7 +53,8 @@ TEST(ForeignFiles, OpenExactly) {
   } cases[] = {
       {"rle8-v3.bmp", kFewColours},       {"rle8-v5.bmp", kFewColours}, {"rgb16.png", deepRgb()},
       {"grey16.png", deepGrey()},         {"rgb16.tif", deepRgb()},     {"grey16.tif", deepGrey()},
-      {"grey16-deflate.tif", deepGrey()}, {"rgb16.ppm", deepRgb()},     {"grey16.pgm", deepGrey()},
+      {"grey16-deflate.tif", deepGrey()}, {"grey16-tiled.tif", deepGrey()},
+      {"grey16-alpha.tif", deepGrey()},   {"grey16-planes.tif", deepGrey()}, {"rgb16.ppm", deepRgb()},     {"grey16.pgm", deepGrey()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,8 +1,8 @@
 // TIFF through libtiff, read from and written to memory. 8-bit RGB pages are
-// read row by row straight into the plane, 16-bit grey strips row by row with
+// read row by row straight into the plane, 16-bit grey strips and tiles with
 // rounding (the library's RGBA reader drops their low byte); every other kind
-// (bilevel and fax, 8-bit grey, palette, CMYK, YCbCr, tiles, 16-bit colour)
-// through the library's RGBA reader.
+// (bilevel and fax, 8-bit grey, palette, CMYK, YCbCr, other tiles, 16-bit
+// colour) through the library's RGBA reader.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -197,10 +197,18 @@ bool readUncompressedStrips(TIFF* tif, const MemoryFile& file, const PlaneView& 
   return true;
 }
 
+// One 16-bit grey sample into a plane pixel.
+inline void putGrey16(std::uint8_t* out, std::uint16_t sample, bool minIsWhite) {
+  const std::uint8_t v = sample16To8(sample);
+  out[0] = out[1] = out[2] = minIsWhite ? 255 - v : v;
+}
+
 // 16-bit grey strips, with or without alpha (dropped), rows as scanlines.
-bool readGrey16Rows(TIFF* tif, std::uint16_t samples, bool minIsWhite, const MemoryFile& file,
+// `step` is the samples per pixel in a row: 1 when the planes are separate
+// (only the grey plane is read).
+bool readGrey16Rows(TIFF* tif, std::uint16_t step, bool minIsWhite, const MemoryFile& file,
                     const PlaneView& view, QString& error) {
-  std::vector<std::uint16_t> row(std::size_t(view.width) * samples);
+  std::vector<std::uint16_t> row(std::size_t(view.width) * step);
   if (TIFFScanlineSize(tif) != tmsize_t(row.size() * 2)) {
     error = QStringLiteral("TIFF: unexpected row layout");
     return false;
@@ -211,11 +219,40 @@ bool readGrey16Rows(TIFF* tif, std::uint16_t samples, bool minIsWhite, const Mem
       return false;
     }
     std::uint8_t* out = view.row(y);
-    for (int x = 0; x < view.width; ++x, out += 3) {
-      const std::uint8_t v = sample16To8(row[std::size_t(x) * samples]);
-      out[0] = out[1] = out[2] = minIsWhite ? 255 - v : v;
-    }
+    for (int x = 0; x < view.width; ++x, out += 3)
+      putGrey16(out, row[std::size_t(x) * step], minIsWhite);
   }
+  return true;
+}
+
+// The same from tiles; tiles past the image's right and bottom edges are cut.
+bool readGrey16Tiles(TIFF* tif, std::uint16_t step, bool minIsWhite, const MemoryFile& file,
+                     const PlaneView& view, QString& error) {
+  std::uint32_t tileWidth = 0, tileHeight = 0;
+  TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+  TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
+  const tmsize_t tileBytes = TIFFTileSize(tif);
+  if (tileWidth == 0 || tileHeight == 0 ||
+      tileBytes != tmsize_t(tileWidth) * tileHeight * step * 2) {
+    error = QStringLiteral("TIFF: unexpected tile layout");
+    return false;
+  }
+  std::vector<std::uint16_t> tile(std::size_t(tileBytes / 2));
+  for (std::uint32_t y0 = 0; y0 < std::uint32_t(view.height); y0 += tileHeight)
+    for (std::uint32_t x0 = 0; x0 < std::uint32_t(view.width); x0 += tileWidth) {
+      if (TIFFReadTile(tif, tile.data(), x0, y0, 0, 0) < 0) {
+        error = failure(file, "TIFF: cannot read the image tiles");
+        return false;
+      }
+      const std::uint32_t rows = std::min(tileHeight, std::uint32_t(view.height) - y0);
+      const std::uint32_t columns = std::min(tileWidth, std::uint32_t(view.width) - x0);
+      for (std::uint32_t j = 0; j < rows; ++j) {
+        const std::uint16_t* in = tile.data() + std::size_t(j) * tileWidth * step;
+        std::uint8_t* out = view.row(int(y0 + j)) + std::size_t(x0) * 3;
+        for (std::uint32_t i = 0; i < columns; ++i, out += 3)
+          putGrey16(out, in[std::size_t(i) * step], minIsWhite);
+      }
+    }
   return true;
 }
 
@@ -253,10 +290,12 @@ std::optional<DecodedImage> readDirectory(TIFF* tif, MemoryFile& file, QString& 
   const bool grey16 =
       hasPhotometric &&
       (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) &&
-      bits == 16 && (samples == 1 || samples == 2) && planar == PLANARCONFIG_CONTIG &&
-      sampleFormat == SAMPLEFORMAT_UINT && !TIFFIsTiled(tif);
+      bits == 16 && (samples == 1 || samples == 2) && sampleFormat == SAMPLEFORMAT_UINT;
   if (grey16) {
-    if (!readGrey16Rows(tif, samples, photometric == PHOTOMETRIC_MINISWHITE, file, view, error))
+    const std::uint16_t step = planar == PLANARCONFIG_CONTIG ? samples : 1;
+    const bool minIsWhite = photometric == PHOTOMETRIC_MINISWHITE;
+    if (!(TIFFIsTiled(tif) ? readGrey16Tiles(tif, step, minIsWhite, file, view, error)
+                           : readGrey16Rows(tif, step, minIsWhite, file, view, error)))
       return std::nullopt;
   } else if (plainRgb) {
     if (readUncompressedStrips(tif, file, view)) {
