@@ -2,22 +2,7 @@
 # The headless "apply" command end to end: values, exit codes, messages, and
 # OUT left alone on every failure. Usage: apply_command_test.sh QUORVIA24
 set -uo pipefail
-exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export Q24_SETTINGS_FILE=$work/settings.ini Q24_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-expect() {
-  local code=$1 pattern=$2
-  shift 2
-  local out
-  out=$("$exe" "$@" 2>&1)
-  local got=$?
-  [[ $got == "$code" ]] || fail "$* exited $got, expected $code: $out"
-  [[ -z $pattern || $out == *"$pattern"* ]] || fail "$* said '$out', expected '$pattern'"
-}
+source "$(dirname "$0")/cli_test_support.sh"
 
 # The first pixel's three bytes of a binary PPM.
 first_pixel() { tail -c "$2" "$1" | head -c 3 | od -An -tu1 | tr -s ' ' | sed 's/^ //;s/ $//'; }
@@ -45,5 +30,4 @@ expect 1 "" apply draw "$work/missing.ppm" "$work/keep.png"
 expect 1 "" apply draw "$work/in.ppm" "$work/no/such/folder/out.png"
 [[ $(cat "$work/keep.png") == keep ]] || fail "OUT was touched by a failed run"
 
-[[ $failures == 0 ]] && echo "apply command: all passed"
-exit $((failures > 0))
+finish "apply command"

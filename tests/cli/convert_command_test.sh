@@ -3,23 +3,7 @@
 # command line for one run, several inputs to a folder, exit codes, and OUT
 # left alone on every failure. Usage: convert_command_test.sh QUORVIA24
 set -uo pipefail
-exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export Q24_SETTINGS_FILE=$work/settings.ini Q24_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# expect CODE PATTERN ARGS...: the exit code, and PATTERN in stdout+stderr.
-expect() {
-  local code=$1 pattern=$2
-  shift 2
-  local out
-  out=$("$exe" "$@" 2>&1)
-  local got=$?
-  [[ $got == "$code" ]] || fail "$* exited $got, expected $code: $out"
-  [[ -z $pattern || $out == *"$pattern"* ]] || fail "$* said '$out', expected '$pattern'"
-}
+source "$(dirname "$0")/cli_test_support.sh"
 size() { stat -c %s "$1"; }
 
 # 64 x 64 binary PPM of 15 levels of noise: JPEG quality and PNG level show
@@ -74,5 +58,4 @@ code=$?
 [[ $code == 2 && $out == *xvfb-run*convert* && $(wc -l <<<"$out") == 1 ]] ||
   fail "start without a display exited $code: $out"
 
-[[ $failures == 0 ]] && echo "convert command: all passed"
-exit $((failures > 0))
+finish "convert command"

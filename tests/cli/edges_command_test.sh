@@ -2,23 +2,7 @@
 # The headless "edges" command end to end: exit codes, messages, and OUT left
 # alone on every failure. Usage: edges_command_test.sh QUORVIA24
 set -uo pipefail
-exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export Q24_SETTINGS_FILE=$work/settings.ini Q24_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# expect CODE PATTERN ARGS...: the exit code, and PATTERN in stdout+stderr.
-expect() {
-  local code=$1 pattern=$2
-  shift 2
-  local out
-  out=$("$exe" "$@" 2>&1)
-  local got=$?
-  [[ $got == "$code" ]] || fail "$* exited $got, expected $code: $out"
-  [[ -z $pattern || $out == *"$pattern"* ]] || fail "$* said '$out', expected '$pattern'"
-}
+source "$(dirname "$0")/cli_test_support.sh"
 
 # 8 x 8 binary PPM: rows 0-3 black, rows 4-7 grey 200.
 {
@@ -46,5 +30,4 @@ expect 1 "" edges sobel-v "$work/missing.ppm" "$work/keep.png"
 expect 1 "" edges sobel-v "$work/in.ppm" "$work/no/such/folder/out.png"
 [[ $(cat "$work/keep.png") == keep ]] || fail "OUT was touched by a failed run"
 
-[[ $failures == 0 ]] && echo "edges command: all passed"
-exit $((failures > 0))
+finish "edges command"
