@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include <opencv2/core/utility.hpp>
+
 #include "kernels/analysis/EdgeDetectors.h"
 #include "kernels/regions/ContourWeights.h"
 
@@ -27,6 +29,13 @@ struct Bytes {
 };
 
 }  // namespace
+
+// Pages of at most 64 x 64 gain nothing from worker threads; one thread per
+// fuzzing process leaves the other cores to other workers.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  cv::setNumThreads(0);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace q24;
