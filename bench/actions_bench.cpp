@@ -42,6 +42,11 @@ struct ApplyBench {
     app.paint.draw.combineMode = int(CombineMode::Add);
     app.paint.channels.transparency = 50;
   }
+  // "Normal" at transparency 0: the region passes' plain merge.
+  void plainNormal() {
+    app.paint.channels.transparency = 0;
+    app.paint.draw.combineMode = int(CombineMode::Normal);
+  }
   NullPort port;
   App app;
 };
@@ -87,8 +92,7 @@ void BM_ApplyImage_Draw_Peer(benchmark::State& state) {
 // apply's bookkeeping), and through a contour with a 3 x 3 weight blur.
 void BM_ApplyMask_Draw(benchmark::State& state) {
   ApplyBench b(kWidth, kHeight);
-  b.app.paint.channels.transparency = 0;
-  b.app.paint.draw.combineMode = int(CombineMode::Normal);
+  b.plainNormal();
   PageRecord& page = *b.app.pages.current();
   for (auto _ : state) {
     state.PauseTiming();
@@ -103,8 +107,7 @@ void BM_ApplyMask_Draw(benchmark::State& state) {
 
 void BM_ApplyContour_Draw(benchmark::State& state) {
   ApplyBench b(kWidth, kHeight);
-  b.app.paint.channels.transparency = 0;
-  b.app.paint.draw.combineMode = int(CombineMode::Normal);
+  b.plainNormal();
   createContour(b.app);
   for (auto _ : state) {
     appContureClick(b.app, 16);
