@@ -9,8 +9,6 @@
 #include "core/actions/HeadlessApply.h"
 #include "core/app/App.h"
 #include "core/pages/FileCommands.h"
-#include "core/pages/ImageFileState.h"
-#include "core/settings/SettingsRegistry.h"
 
 namespace q24 {
 namespace {
@@ -87,9 +85,7 @@ int runApplyCommand(const QStringList& arguments) {
   const auto application = makeApplication(input);
   App app(port);
   // Formats as stored; everything the apply reads from its built-in defaults.
-  SettingsRegistry formats;
-  registerImageFileKeys(formats, app.imageFiles, app.misc);
-  formats.loadFile(app.settingsFile());
+  loadStoredFormats(app);
   useBuiltInApplyDefaults(app);
 
   const std::optional<int> category = findActionCategory(arguments[0]);

@@ -3,8 +3,11 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "core/app/App.h"
+#include "core/pages/ImageFileState.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
+#include "core/settings/SettingsRegistry.h"
 
 namespace q24 {
 
@@ -23,6 +26,12 @@ bool BatchPort::showMessage(int, MessageKind kind, MessageButtons, const QString
 
 void BatchPort::setStatus(int panel, const QString& text) {
   if (panel == 0) reason_ = text;
+}
+
+void loadStoredFormats(App& app) {
+  SettingsRegistry formats;
+  registerImageFileKeys(formats, app.imageFiles, app.misc);
+  formats.loadFile(app.settingsFile());
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(const QString& input) {

@@ -27,6 +27,11 @@ class BatchPort : public NullPort {
   int errors_ = 0;
 };
 
+// The stored image-format settings and nothing else of the settings file,
+// so that what a batch command computes does not depend on the user's
+// stored brush, colours or limits.
+void loadStoredFormats(App& app);
+
 // The Qt application a batch command needs to read `input`: metafiles are
 // played back through QPainter, which needs the GUI application (on the
 // offscreen platform: no display is used); every other format needs Qt Core

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/BatchSupport.h"
+#include "core/actions/HeadlessApply.h"
 #include "core/analysis/EdgePass.h"
 #include "core/app/App.h"
 #include "core/pages/FileCommands.h"
@@ -27,16 +28,13 @@ void printList() {
   std::puts("  threshold defaults to the detector's \"Default value\".");
 }
 
+// A batch key ("sobel-h"), else what the detector row takes: its index or
+// its list text.
 std::optional<int> parseDetector(const QString& text) {
   const auto keys = edgeDetectorKeys();
-  const auto names = edgeDetectorNames();
   for (std::size_t i = 0; i < keys.size(); ++i)
-    if (text.compare(QLatin1String(keys[i]), Qt::CaseInsensitive) == 0 ||
-        text.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-      return int(i);
-  bool ok = false;
-  const int n = text.toInt(&ok);
-  if (ok && n >= 0 && n < int(keys.size())) return n;
+    if (text.compare(QLatin1String(keys[i]), Qt::CaseInsensitive) == 0) return int(i);
+  if (const std::optional<double> v = parseParam(edgeParam("detector"), text)) return int(*v);
   return std::nullopt;
 }
 
@@ -83,11 +81,9 @@ int runEdgesCommand(const QStringList& arguments) {
   const auto application = makeApplication(input);
   BatchPort port;
   App app(port);
-  app.loadSettings();
-  // The detectors clamp into the limit colours; a batch run uses the
-  // built-in ones so that its result does not depend on the stored settings.
-  app.colors.lowerLimit.set(0);
-  app.colors.upperLimit.set(0xFFFFFF);
+  // "Cotour Difference" clamps into the limit colours: the built-in ones.
+  loadStoredFormats(app);
+  useBuiltInApplyDefaults(app);
   if (!openImageFile(app, input, true)) return 1;
   if (!runEdgePass(app, settings)) {
     printError(QStringLiteral("edges: not enough memory for %1").arg(input));

@@ -4,9 +4,7 @@
 
 #include "core/actions/ActionEngine.h"
 #include "core/actions/Categories.h"
-#include "core/actions/CategorySwitch.h"
 #include "core/app/App.h"
-#include "core/paint/brush/BrushCommands.h"
 #include "kernels/numerics/Random.h"
 
 namespace q24 {
@@ -121,15 +119,7 @@ QString readinessText(CategoryReadiness r) {
 }
 
 void useBuiltInApplyDefaults(App& app) {
-  for (int group : {0, 3, 6, 7, 8, 9, 10, 12, 13, 16, 19, 20, 21, 22, 23, 24, 25, 27, 29})
-    app.resetGroups.reset(group, true);
-  resetCurrentBrush(app);
-  resetCategoryBlocks(app);
-  app.colors.foreground.set(0xFFFFFF);
-  app.colors.background.set(0);
-  app.colors.multiply.set(0xFFFFFF);
-  app.colors.lowerLimit.set(0);
-  app.colors.upperLimit.set(0xFFFFFF);
+  app.resetBuiltInDefaults();
   // The same input and arguments give the same output.
   programRandom().seed(1);
 }

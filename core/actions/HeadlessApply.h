@@ -30,8 +30,8 @@ enum class CategoryReadiness { Ready, NotBuilt, MouseOnly };
 CategoryReadiness categoryReadiness(const App& app, int category);
 QString readinessText(CategoryReadiness r);
 
-// Every apply setting of the App back to the built-in defaults: the category
-// blocks, the run-time groups, the brush and the colours.
+// Every setting an apply reads back to its built-in default, and the random
+// generator to a fixed seed.
 void useBuiltInApplyDefaults(App& app);
 
 }  // namespace q24

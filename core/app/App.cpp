@@ -126,17 +126,8 @@ void App::startup(const QStringList& arguments) {
   actions.currentCategory = 0;
   updateImageCommands(0);
 
-  for (int group : {0, 3, 7, 8, 9, 10, 12, 13, 16, 19, 20, 21, 22, 23, 24, 25, 27, 29})
-    resetGroups.reset(group, true);
-  resetCurrentBrush(*this);
-
-  colors.foreground.set(0xFFFFFF);
-  colors.background.set(0);
-  colors.multiply.set(0xFFFFFF);
-  colors.lowerLimit.set(0);
-  colors.upperLimit.set(0xFFFFFF);
+  resetBuiltInDefaults();
   seedProgramRandomFromClock();
-  resetCategoryBlocks(*this);
 
   loadSettings();
   ensureDir(directories.imageUser);
@@ -156,6 +147,18 @@ void App::startup(const QStringList& arguments) {
   port_->layoutChanged();
 
   if (!arguments.isEmpty()) openImageFile(*this, arguments.front(), true);
+}
+
+void App::resetBuiltInDefaults() {
+  for (int group : {0, 3, 7, 8, 9, 10, 12, 13, 16, 19, 20, 21, 22, 23, 24, 25, 27, 29})
+    resetGroups.reset(group, true);
+  resetCurrentBrush(*this);
+  colors.foreground.set(0xFFFFFF);
+  colors.background.set(0);
+  colors.multiply.set(0xFFFFFF);
+  colors.lowerLimit.set(0);
+  colors.upperLimit.set(0xFFFFFF);
+  resetCategoryBlocks(*this);
 }
 
 bool App::requestClose() {

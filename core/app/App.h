@@ -91,6 +91,9 @@ class App {
 
   // Start-up (first show of the main window) and the close request.
   void startup(const QStringList& arguments);
+  // The start-up defaults of everything not stored: the run-time reset
+  // groups, the brush, the colour records and every category's block.
+  void resetBuiltInDefaults();
   // Asks message 1; on OK saves the settings, closes every page and releases
   // what the run holds. Returns whether the window may close.
   bool requestClose();

@@ -22,7 +22,9 @@ class PendingCommandsTest : public AppFixture {
   }
   // Runs a command as its menu item or button would, with a page open.
   QString run(const char* handler, int tag) {
-    if (!app->pages.pageOpen()) EXPECT_TRUE(newImage(20, 20));
+    if (!app->pages.pageOpen()) {
+      EXPECT_TRUE(newImage(20, 20));
+    }
     app->setStatus(0, QStringLiteral("-"));
     if (handler)
       app->runHandler(QString::fromLatin1(handler), tag);

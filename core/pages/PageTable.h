@@ -21,6 +21,9 @@ class PageTable {
   const PageRecord* current() const { return current_ >= 0 ? &record(current_) : nullptr; }
   // A page is open exactly when the current page has an image plane.
   bool pageOpen() const { return current_ >= 0 && record(current_).hasImage(); }
+  // The current page while it has its planes, else nullptr.
+  PageRecord* currentImage() { return pageOpen() ? current() : nullptr; }
+  const PageRecord* currentImage() const { return pageOpen() ? current() : nullptr; }
 
   int firstFreeSlot() const;
   int lowestUsedSlot() const;

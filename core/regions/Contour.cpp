@@ -8,22 +8,8 @@
 #include "kernels/regions/ContourWeights.h"
 
 namespace q24 {
-namespace {
-
-PageRecord* drawablePage(App& app) {
-  PageRecord* page = app.pages.current();
-  return page && page->hasImage() ? page : nullptr;
-}
-
-const PageRecord* drawablePage(const App& app) {
-  const PageRecord* page = app.pages.current();
-  return page && page->hasImage() ? page : nullptr;
-}
-
-}  // namespace
-
 bool createContour(App& app) {
-  PageRecord* page = drawablePage(app);
+  PageRecord* page = app.pages.currentImage();
   if (!page) return false;
   deleteContour(app);
   try {
@@ -41,7 +27,7 @@ void deleteContour(App& app) {
 }
 
 bool hasContour(const App& app) {
-  const PageRecord* page = drawablePage(app);
+  const PageRecord* page = app.pages.currentImage();
   return page && !page->contour.empty();
 }
 
@@ -66,7 +52,7 @@ bool contourClips(const App& app) {
 
 bool contourHit(App& app, int x, int y) {
   if (!app.contourSettings.clip) return false;
-  PageRecord* page = drawablePage(app);
+  PageRecord* page = app.pages.currentImage();
   if (!page || page->contour.empty()) return false;
   if (page->contourHitLatch) return true;
   if (x < 0 || x > page->width - 1 || y < 0 || y > page->height - 1) return false;

@@ -40,6 +40,8 @@ QString numberText(double v) {
   return QString::number(v, 'g', 15);
 }
 
+}  // namespace
+
 std::optional<bool> parseSwitch(const QString& text) {
   const QString t = text.trimmed().toLower();
   if (t == QLatin1String("on") || t == QLatin1String("true") || t == QLatin1String("yes") ||
@@ -50,8 +52,6 @@ std::optional<bool> parseSwitch(const QString& text) {
     return false;
   return std::nullopt;
 }
-
-}  // namespace
 
 int& intField(void* record, const ParamDecl& d, int element) {
   return fieldAt<int>(record, d, element);

@@ -83,6 +83,9 @@ const ParamDecl* findParam(std::span<const ParamDecl> table, const QString& name
 QString paramRangeText(const ParamDecl& d);
 QString paramValueText(const ParamDecl& d, double value);
 
+// on/off, true/false, yes/no, 1/0 (case and blanks ignored).
+std::optional<bool> parseSwitch(const QString& text);
+
 // A value as the batch commands take it: a number, on/off (also true/false,
 // yes/no, 1/0), a choice's index or item text (case ignored), #RRGGBB.
 // nullopt when it does not parse or lies outside the range.

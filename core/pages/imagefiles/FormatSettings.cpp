@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/settings/ParamDecl.h"
 #include "core/settings/SettingsRegistry.h"
 
 namespace q24::imagefiles {
@@ -32,17 +33,6 @@ constexpr FormatSetting kSettings[] = {
 
 const QString kGif87 = QStringLiteral("GIF87a");
 const QString kGif89 = QStringLiteral("GIF89a");
-
-std::optional<bool> parseSwitch(const QString& text) {
-  const QString t = text.trimmed().toLower();
-  if (t == QLatin1String("1") || t == QLatin1String("on") || t == QLatin1String("true") ||
-      t == QLatin1String("yes"))
-    return true;
-  if (t == QLatin1String("0") || t == QLatin1String("off") || t == QLatin1String("false") ||
-      t == QLatin1String("no"))
-    return false;
-  return std::nullopt;
-}
 
 }  // namespace
 

@@ -14,11 +14,6 @@
 namespace q24 {
 namespace {
 
-PageRecord* drawablePage(App& app) {
-  PageRecord* page = app.pages.current();
-  return page && page->hasImage() ? page : nullptr;
-}
-
 Rect rectOf(const DabBox& b) {
   return Rect{b.firstColumn, b.firstRow, b.endColumn, b.endRow};
 }
@@ -68,7 +63,7 @@ bool contourStop(void* context, int x, int row) {
 
 void lowerWeightsToTile(App& app, const Rect& r) {
   const BackgroundTile& tile = app.palette.tile;
-  PageRecord* page = drawablePage(app);
+  PageRecord* page = app.pages.currentImage();
   if (!tile.active() || !page) return;
   const PlaneView& t = tile.image().view();
   const PlaneView weight = page->weight.view();
@@ -96,7 +91,7 @@ void strokeStartPens(App& app, int pressX, int pressY) {
 
 bool dabBox(App& app, const ShapeGeometry& shape, DabBox& box) {
   box = DabBox{};
-  PageRecord* page = drawablePage(app);
+  PageRecord* page = app.pages.currentImage();
   if (!page) return false;
   const int h = page->height;
   const BrushRecord& b = app.brush.current.record;
@@ -114,7 +109,7 @@ bool dabBox(App& app, const ShapeGeometry& shape, DabBox& box) {
 }
 
 void drawShape(App& app, const ShapeGeometry& shape, const DabBox& box) {
-  PageRecord* page = drawablePage(app);
+  PageRecord* page = app.pages.currentImage();
   if (!page) return;
   const BrushPair& pair = app.brush.current;
   const BrushRecord& b = pair.record;
@@ -144,7 +139,7 @@ void drawShape(App& app, const ShapeGeometry& shape, const DabBox& box) {
 }
 
 void mergePass(App& app, const DabBox& box) {
-  PageRecord* page = drawablePage(app);
+  PageRecord* page = app.pages.currentImage();
   if (!page || box.empty()) return;
   const Rect region = rectOf(box).intersected(page->weight.view().bounds());
   if (region.empty()) return;
@@ -157,7 +152,7 @@ void mergePass(App& app, const DabBox& box) {
 }
 
 void clearBox(App& app, std::uint8_t value) {
-  PageRecord* page = drawablePage(app);
+  PageRecord* page = app.pages.currentImage();
   if (!page) return;
   clearDabBox(page->mask.view(), page->weight.view(), rectOf(app.dabs.lastBox), value);
 }
