@@ -12,7 +12,7 @@ class App;
 struct MouseInput;
 
 // How an apply reaches the image.
-enum class ApplyPath { Image, Selection, Contour, Mask };
+enum class ApplyPath { Image, Selection, Contour, Mask, Brush };
 
 // The region image of an area category: the category's filter of the backup
 // plane over the region, rows top-down (row 0 is the region's top row on

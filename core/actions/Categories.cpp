@@ -3,6 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/actions/adjust/AdjustAction.h"
+#include "core/actions/colors/ColorsAction.h"
 #include "core/actions/draw/DrawAction.h"
 
 namespace q24 {
@@ -18,9 +20,9 @@ constexpr std::array<ActionCategoryDecl, kActionCategoryCount> kCategories{{
     {"1.   Draw", "TMenuDraw", "Drawing ...", true, true, "draw", K::DrawEngine, false, drawParams,
      drawBlock, drawEngine},
     {"2.   Adjust colors", "TMenuAdjust", "Adjust RGB colors ...", true, false, "adjust",
-     K::InPlace, false, noParams, nullptr, nullptr},
+     K::InPlace, false, adjustParams, adjustBlock, adjustEngine},
     {"3.   Color manipulation", "TMenuColors", "Color manipulation ...", true, false, "colors",
-     K::InPlace, false, noParams, nullptr, nullptr},
+     K::InPlace, false, colorsParams, colorsBlock, colorsEngine},
     {"4.   Masquerade", "TMenuControl", "Image Control actions ...", false, false, "masquerade",
      K::Interactive, true, noParams, nullptr, nullptr},
     {"5.   Warp image", "TMenuWarp", "Image warping ...", false, false, "warp", K::Interactive,

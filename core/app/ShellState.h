@@ -3,10 +3,14 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "core/actions/CategoryBlocks.h"
 #include "kernels/color/ColorRecord.h"
 
 namespace q24 {
+
+class ActionPass;
 
 inline constexpr int kStatusPanels = 7;
 
@@ -100,6 +104,10 @@ struct ActionState {
   // Each category's engine; null while the category is not built. Filled
   // from the category table; tests may put engines of their own here.
   std::array<const CategoryEngine*, 17> engines{};
+  // The parameter blocks of the categories that keep theirs here.
+  ActionBlocks blocks;
+  // The apply prepared at a stroke's press, merged over each dab box.
+  std::shared_ptr<ActionPass> strokePass;
 };
 
 }  // namespace q24

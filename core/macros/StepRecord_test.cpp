@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/actions/CategoryBlocks.h"
 #include "core/paint/PaintState.h"
 #include "kernels/records/LittleEndian.h"
 
@@ -30,7 +31,7 @@ TEST(StepRecord, DrawStepsGoWhereTheDeclarationSays) {
   EXPECT_STREQ(reinterpret_cast<const char*>(r.data() + 504), "Foreground");
 
   DrawOptions back{};
-  ASSERT_TRUE(decodeStep(r, &back));
+  ASSERT_FALSE(decodeStep(r, &back));
   EXPECT_EQ(back.combineMode, 4);
   EXPECT_EQ(back.colourSource, 0);
   EXPECT_TRUE(back.complement);
@@ -38,23 +39,60 @@ TEST(StepRecord, DrawStepsGoWhereTheDeclarationSays) {
   EXPECT_FALSE(back.wrapFreeHand) << "\"Wrap FH\" has no place in a step";
 }
 
-TEST(StepRecord, OutOfRangeValuesAreClampedAndUnknownCategoriesRefused) {
+TEST(StepRecord, NumbersAreClampedButChoicesOutsideTheirListsAndUnknownCategoriesRefused) {
   StepRecord r{};
-  storeLittleEndian<std::int32_t>(r.data() + 4, 99);   // combine mode
-  storeLittleEndian<std::int32_t>(r.data() + 8, -5);   // colour source
+  storeLittleEndian<std::int32_t>(r.data() + 4, 4);    // combine mode
   storeLittleEndian<std::int32_t>(r.data() + 12, 42);  // complement: any non-zero is on
   DrawOptions block{};
-  ASSERT_TRUE(decodeStep(r, &block));
-  EXPECT_EQ(block.combineMode, 20);
-  EXPECT_EQ(block.colourSource, 0);
+  ASSERT_FALSE(decodeStep(r, &block));
+  EXPECT_EQ(block.combineMode, 4);
   EXPECT_TRUE(block.complement);
+
+  storeLittleEndian<std::int32_t>(r.data() + 4, 99);
+  DrawOptions untouched{3, 3, false, 3, false};
+  const StepFault fault = decodeStep(r, &untouched);
+  EXPECT_EQ(fault.kind, StepFault::OutOfList);
+  EXPECT_EQ(stepFaultText(fault), "Macro step skipped: mode=99 is not in its list");
+  EXPECT_EQ(untouched.combineMode, 3) << "a dropped step changes nothing";
+  EXPECT_FALSE(untouched.complement);
 
   for (std::int32_t category : {-1, 17, 1 << 30}) {
     storeLittleEndian<std::int32_t>(r.data(), category);
-    DrawOptions untouched{3, 3, false, 3, false};
-    EXPECT_FALSE(decodeStep(r, &untouched)) << category;
+    EXPECT_EQ(decodeStep(r, &untouched).kind, StepFault::NoCategory) << category;
     EXPECT_EQ(untouched.combineMode, 3);
   }
+}
+
+TEST(StepRecord, ColourStepsKeepWindowSystemColoursAndClampedNumbers) {
+  AdjustOptions adjust{5, true, true, {-68, 0, 100}};
+  const StepRecord a = encodeStep(1, &adjust);
+  EXPECT_EQ((std::array{word(a, 1), word(a, 2), word(a, 3), word(a, 4), word(a, 5)}),
+            (std::array{5, 1, -68, 0, 100}));
+  EXPECT_STREQ(reinterpret_cast<const char*>(a.data() + 444), "Gamma");
+  StepRecord wild = a;
+  storeLittleEndian<std::int32_t>(wild.data() + 16, 400);  // the second amount
+  AdjustOptions back{};
+  ASSERT_FALSE(decodeStep(wild, &back));
+  EXPECT_EQ(back.amounts, (std::array{-68, 100, 100}));
+  EXPECT_FALSE(back.lock) << "\"Lock\" has no word";
+
+  ColorsOptions colors;
+  colors.operation = 16;
+  colors.castingColor = 0x123456;
+  const StepRecord c = encodeStep(2, &colors);
+  EXPECT_EQ(word(c, 3), 0x808080);
+  EXPECT_EQ(word(c, 5), 0x563412) << "red in the low byte";
+  EXPECT_EQ(word(c, 6), 0x00FFFF) << "yellow";
+  StepRecord topByte = c;
+  storeLittleEndian<std::int32_t>(topByte.data() + 20, std::int32_t(0xAA0080FFu));
+  storeLittleEndian<std::int32_t>(topByte.data() + 8, -7);  // tolerance
+  ColorsOptions decoded{};
+  ASSERT_FALSE(decodeStep(topByte, &decoded));
+  EXPECT_EQ(decoded.castingColor, 0xFF8000u) << "only the low three bytes count";
+  EXPECT_EQ(decoded.tolerance, 0);
+  EXPECT_EQ(decoded.operation, 16);
+  storeLittleEndian<std::int32_t>(topByte.data() + 4, 17);
+  EXPECT_EQ(decodeStep(topByte, &decoded).kind, StepFault::OutOfList);
 }
 
 }  // namespace

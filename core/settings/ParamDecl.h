@@ -38,6 +38,9 @@ enum class ParamWidget : std::uint8_t {
   Auto,
   Radio,      // one radio button per item, named `control` + item index
   SpinTrack,  // a spin edit (`control`) with its track bar (`track`)
+  // A vertical track bar with the maximum at the top; its position is the
+  // negated value, as the sliders of the colour panels have it.
+  VerticalTrack,
 };
 
 struct ParamDecl {

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/numerics/Random.h"
+#include "kernels/paint/ChannelWrite.h"
+#include "kernels/paint/PixelMerge.h"
+#include "kernels/paint/Restriction.h"
+#include "kernels/planes/Plane.h"
+
+// The two ways an in-place category lays its per-pixel colour down. A pixel
+// operation is any callable op(before, out) that writes the pixel's new
+// blue, green and red bytes, already clamped to the colour limits; it is a
+// template argument, so the pass calls it inline.
+namespace q24 {
+
+struct InPlaceSettings {
+  ChannelWriteSettings write;
+  RestrictionSettings restriction;
+
+  // Nothing between the operation and the pixel: every channel, no random
+  // draws, no restriction.
+  bool plain() const {
+    return write.allChannels() && write.variation == 0 && write.mutationBits == 0 &&
+           !restriction.active();
+  }
+  // Rows may run in any order and on any thread.
+  bool drawsNoRandom() const {
+    return write.variation == 0 && write.mutationBits == 0 && restriction.mode != 14;
+  }
+};
+
+// The whole-image pass over one row: the new colour of each pixel from its
+// backup pixel, written into the image pixel through the in-place channel
+// write. A pixel failing the restriction (tested on the image pixel) stays.
+template <class PixelOp>
+void inPlaceImageRow(const PixelOp& op, std::uint8_t* image, const std::uint8_t* backup, int width,
+                     const InPlaceSettings& s, RandomGenerator& rng) {
+  if (s.plain()) {
+    for (int x = 0; x < width; ++x) op(backup + 3 * x, image + 3 * x);
+    return;
+  }
+  const ChannelWriteSettings& w = s.write;
+  std::uint8_t colour[3];
+  for (int x = 0; x < width; ++x) {
+    std::uint8_t* p = image + 3 * x;
+    if (s.restriction.active() && !passesRestriction(s.restriction, p, rng)) continue;
+    op(backup + 3 * x, colour);
+    const int sample = variationSample(w.variation, rng);
+    for (int c = 0; c < 3; ++c)
+      if (w.channels[std::size_t(c)]) p[c] = writeChannel(colour[c], sample, c, w, rng);
+  }
+}
+
+// The planes a region merge reads and writes, and the one stored row with its
+// columns [first, end).
+struct InPlaceMergeRow {
+  PlaneView image;
+  PlaneView backup;
+  PlaneView weight;
+  PlaneView mask;
+  PlaneView tile;  // for the bump step; invalid when no tile is active
+  int row = 0;
+  int first = 0;
+  int end = 0;
+};
+
+// The merge step of region passes and brush strokes: each pixel whose weight
+// is above its mask level gets the operation's colour of its backup pixel
+// through the pixel merge; with `testRestriction` a pixel whose backup fails
+// the restriction is skipped.
+template <class PixelOp>
+void inPlaceMergeRow(const PixelOp& op, const InPlaceMergeRow& r, const MergeSettings& merge,
+                     const RestrictionSettings& restriction, bool testRestriction,
+                     RandomGenerator& rng) {
+  const BumpPlanes bump{r.weight, r.tile};
+  const std::uint8_t* weights = r.weight.storedRow(r.row);
+  std::uint8_t* masks = r.mask.storedRow(r.row);
+  std::uint8_t* image = r.image.storedRow(r.row);
+  const std::uint8_t* backup = r.backup.storedRow(r.row);
+  const bool restricted = testRestriction && restriction.active();
+  std::uint8_t colour[3];
+  for (int x = r.first; x < r.end; ++x) {
+    const int w = weights[x];
+    if (masks[x] >= w) continue;
+    const std::uint8_t* b = backup + 3 * x;
+    if (restricted && !passesRestriction(restriction, b, rng)) continue;
+    op(b, colour);
+    const MergeSite site{image + 3 * x, b, w, masks + x, x, r.row};
+    pixelMerge(merge, site, colour, bump, rng);
+  }
+}
+
+}  // namespace q24
