@@ -4,12 +4,17 @@
 #include <QVBoxLayout>
 
 #include "core/actions/Categories.h"
+#include "core/app/App.h"
+#include "gui/actions/TMenuAdjust.h"
+#include "gui/actions/TMenuColors.h"
 #include "gui/actions/TMenuDraw.h"
 
 namespace q24 {
 namespace {
 
 constexpr int kDraw = 0;
+constexpr int kAdjust = 1;
+constexpr int kColors = 2;
 constexpr int kOrnaments = 13;
 
 QWidget* placeholderPanel(int category, QWidget* parent) {
@@ -32,9 +37,26 @@ QWidget* makeActionPanel(App& app, int category, QWidget* parent) {
     case kDraw:
     case kOrnaments:
       return new TMenuDraw(app, parent);
+    case kAdjust:
+      return new TMenuAdjust(app, parent);
+    case kColors:
+      return new TMenuColors(app, parent);
     default:
       return placeholderPanel(category, parent);
   }
+}
+
+}  // namespace q24
+
+namespace q24 {
+
+ParamBinder::ColourChooser colourChooserOf(App& app) {
+  return [&app](std::uint32_t rgb) -> std::optional<std::uint32_t> {
+    const std::optional<ColorRecord> chosen = app.ui().chooseColor(
+        ColorRecord::fromRgb(int(rgb >> 16) & 255, int(rgb >> 8) & 255, int(rgb) & 255));
+    if (!chosen) return std::nullopt;
+    return chosen->pixel & 0xFFFFFFu;
+  };
 }
 
 }  // namespace q24

@@ -7,11 +7,13 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cstring>
 #include <stdexcept>
 
+#include "gui/app/ColorSwatch.h"
 #include "gui/paint/SpinTrack.h"
 
 namespace q24 {
@@ -71,7 +73,27 @@ QWidget* ParamBinder::makeControl(const ParamDecl& d, QWidget* parent) {
     connect(pair, &SpinTrack::valueChanged, this, changedSignal);
     return pair;
   }
+  if (d.widget == ParamWidget::VerticalTrack) {
+    auto* track = new QSlider(Qt::Vertical, parent);
+    track->setRange(-int(d.max), -int(d.min));
+    // The minimum position at the top, and Up moves the thumb up.
+    track->setInvertedAppearance(true);
+    track->setInvertedControls(true);
+    connect(track, &QSlider::valueChanged, this, changedSignal);
+    return track;
+  }
   switch (d.type) {
+    case ParamType::Colour: {
+      auto* swatch = new ColorSwatch(parent);
+      connect(swatch, &ColorSwatch::pressed, this, [this, swatch, changedSignal] {
+        if (!chooseColour_) return;
+        const std::optional<std::uint32_t> rgb = chooseColour_(swatch->color().rgb() & 0xFFFFFFu);
+        if (!rgb) return;
+        swatch->setColor(QColor::fromRgb(QRgb(*rgb)));
+        changedSignal();
+      });
+      return swatch;
+    }
     case ParamType::Bool: {
       auto* check = new QCheckBox(d.caption ? latin1(d.caption) : QString(), parent);
       connect(check, &QCheckBox::toggled, this, changedSignal);
@@ -90,7 +112,6 @@ QWidget* ParamBinder::makeControl(const ParamDecl& d, QWidget* parent) {
       return spin;
     }
     case ParamType::Int:
-    case ParamType::Colour:
       break;
   }
   auto* spin = new QSpinBox(parent);
@@ -119,6 +140,9 @@ double ParamBinder::read(const Bound& b) const {
   if (auto* spin = qobject_cast<QSpinBox*>(b.control)) return spin->value();
   if (auto* spin = qobject_cast<QDoubleSpinBox*>(b.control)) return spin->value();
   if (auto* pair = qobject_cast<SpinTrack*>(b.control)) return pair->value();
+  if (auto* track = qobject_cast<QSlider*>(b.control)) return -track->value();
+  if (auto* swatch = qobject_cast<ColorSwatch*>(b.control))
+    return swatch->color().rgb() & 0xFFFFFFu;
   if (auto* group = b.control->findChild<QButtonGroup*>()) return std::max(0, group->checkedId());
   return b.decl->defaultValue;
 }
@@ -134,6 +158,10 @@ void ParamBinder::write(const Bound& b, double value) {
     dspin->setValue(value);
   } else if (auto* pair = qobject_cast<SpinTrack*>(b.control)) {
     pair->setValue(int(value));
+  } else if (auto* track = qobject_cast<QSlider*>(b.control)) {
+    track->setValue(-int(value));
+  } else if (auto* swatch = qobject_cast<ColorSwatch*>(b.control)) {
+    swatch->setColor(QColor::fromRgb(QRgb(std::uint32_t(value))));
   } else if (auto* group = b.control->findChild<QButtonGroup*>()) {
     if (QAbstractButton* button = group->button(int(value))) button->setChecked(true);
   }

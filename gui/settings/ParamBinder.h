@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,7 +19,8 @@ namespace q24 {
 // Makes the controls of a declared parameter block and moves values between
 // them and a record. Forms only arrange what it made: an integer is a spin
 // edit (or a spin edit with its track bar), a switch a check box, a choice a
-// list box or one radio button per item, a number a double spin edit.
+// list box or one radio button per item, a number a double spin edit, a
+// colour a swatch.
 class ParamBinder : public QObject {
   Q_OBJECT
  public:
@@ -36,6 +40,12 @@ class ParamBinder : public QObject {
   double value(const char* name) const;
   void setValue(const char* name, double value);
 
+  // What a click on a colour swatch asks for: the new colour (0xRRGGBB) for
+  // the one shown, or nothing when the person cancelled. Without a chooser a
+  // click does nothing.
+  using ColourChooser = std::function<std::optional<std::uint32_t>(std::uint32_t)>;
+  void setColourChooser(ColourChooser chooser) { chooseColour_ = std::move(chooser); }
+
  signals:
   void changed(const QString& name);
 
@@ -51,6 +61,7 @@ class ParamBinder : public QObject {
   void write(const Bound& b, double value);
 
   std::vector<Bound> bound_;
+  ColourChooser chooseColour_;
 };
 
 }  // namespace q24
