@@ -6,10 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include "core/actions/ActionEngine.h"
 #include "core/actions/ApplyPipeline.h"
+#include "core/actions/RowBands.h"
 #include "core/app/NullPort.h"
 #include "core/pages/NewImage.h"
+#include "core/paint/ActionPrep.h"
 #include "core/regions/Contour.h"
 #include "kernels/numerics/Random.h"
 #include "kernels/paint/CombineModes.h"
@@ -116,6 +120,146 @@ void BM_ApplyContour_Draw(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * kWidth * kHeight * 3);
 }
 
+// The colour categories' whole-image pass as "Image" runs it (its rows on
+// every core), without the undo step and the commit, with default settings
+// but for `set`. The peers
+// are the closest OpenCV calls from the backup plane into the image plane.
+template <class Set>
+void colourPass(benchmark::State& state, int category, Set&& set) {
+  ApplyBench b(kWidth, kHeight);
+  b.app.paint.channels.transparency = 0;
+  b.app.actions.currentCategory = category;
+  set(b.app);
+  const CategoryEngine& engine = *b.app.actions.engines[std::size_t(category)];
+  for (auto _ : state) {
+    prepareActionSettings(b.app);
+    const std::unique_ptr<ActionPass> pass = engine.prepare(b.app, ApplyPath::Image);
+    const auto row = [&](int r) { pass->imageRow(r); };
+    if (pass->parallelRows())
+      runRowsInBands(b.app, kHeight, row);
+    else
+      runRowsWithProgress(b.app, kHeight, row);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * kWidth * kHeight * 3);
+}
+
+void adjustPass(benchmark::State& state, AdjustKind kind) {
+  colourPass(state, 1, [kind](App& app) { app.actions.blocks.adjust.kind = int(kind); });
+}
+
+void colorsPass(benchmark::State& state, int operation) {
+  colourPass(state, 2, [operation](App& app) { app.actions.blocks.colors.operation = operation; });
+}
+
+// Planes for the peers, as cv::Mat over the same memory.
+struct PeerPlanes {
+  PeerPlanes() : image(kWidth, kHeight, 3), backup(kWidth, kHeight, 3) {
+    photoLike(backup.view());
+    image.copyFrom(backup);
+  }
+  cv::Mat mat(PlaneBuffer& p) {
+    return cv::Mat(kHeight, kWidth, CV_8UC3, p.data(), std::size_t(p.stride()));
+  }
+  template <class Call>
+  void run(benchmark::State& state, Call&& call) {
+    const cv::Mat from = mat(backup), to = mat(image);
+    for (auto _ : state) {
+      call(from, to);
+      benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kWidth * kHeight * 3);
+  }
+  PlaneBuffer image, backup;
+};
+
+void lutPeer(benchmark::State& state) {
+  PeerPlanes p;
+  cv::Mat table(1, 256, CV_8UC3);
+  for (int i = 0; i < 256; ++i) table.at<cv::Vec3b>(i) = cv::Vec3b(255 - i, i, i / 2);
+  p.run(state, [&](const cv::Mat& from, cv::Mat to) { cv::LUT(from, table, to); });
+}
+
+void transformPeer(benchmark::State& state) {
+  PeerPlanes p;
+  const cv::Matx33f m(0.9f, 0.1f, 0, 0, 1.1f, 0, 0.2f, 0, 0.8f);
+  p.run(state, [&](const cv::Mat& from, cv::Mat to) { cv::transform(from, to, m); });
+}
+
+void BM_AdjustBrightness(benchmark::State& state) {
+  adjustPass(state, AdjustKind::Brightness);
+}
+void BM_AdjustBrightness_Peer(benchmark::State& state) {
+  lutPeer(state);
+}
+void BM_AdjustColorStretch(benchmark::State& state) {
+  adjustPass(state, AdjustKind::ColorStretch);
+}
+void BM_AdjustColorStretch_Peer(benchmark::State& state) {
+  lutPeer(state);
+}
+void BM_AdjustGamma(benchmark::State& state) {
+  adjustPass(state, AdjustKind::Gamma);
+}
+void BM_AdjustGamma_Peer(benchmark::State& state) {
+  lutPeer(state);
+}
+void BM_ColorsThreshold(benchmark::State& state) {
+  colorsPass(state, kThreshold);
+}
+void BM_ColorsThreshold_Peer(benchmark::State& state) {
+  lutPeer(state);
+}
+
+void BM_AdjustHSV(benchmark::State& state) {
+  adjustPass(state, AdjustKind::Hsv);
+}
+void BM_AdjustHSV_Peer(benchmark::State& state) {
+  PeerPlanes p;
+  cv::Mat hsv;
+  p.run(state, [&](const cv::Mat& from, cv::Mat to) {
+    cv::cvtColor(from, hsv, cv::COLOR_BGR2HSV_FULL);
+    cv::cvtColor(hsv, to, cv::COLOR_HSV2BGR_FULL);
+  });
+}
+
+void BM_AdjustMinMedMax(benchmark::State& state) {
+  adjustPass(state, AdjustKind::MinMedMax);
+}
+void BM_AdjustMinMedMax_Peer(benchmark::State& state) {
+  transformPeer(state);
+}
+void BM_AdjustLMH(benchmark::State& state) {
+  adjustPass(state, AdjustKind::Lmh);
+}
+void BM_AdjustLMH_Peer(benchmark::State& state) {
+  transformPeer(state);
+}
+void BM_ColorsMinMax(benchmark::State& state) {
+  colorsPass(state, 11);
+}
+void BM_ColorsMinMax_Peer(benchmark::State& state) {
+  transformPeer(state);
+}
+
+void BM_ColorsExchange(benchmark::State& state) {
+  colorsPass(state, 0);
+}
+void BM_ColorsExchange_Peer(benchmark::State& state) {
+  PeerPlanes p;
+  const int pairs[] = {0, 0, 1, 2, 2, 1};
+  p.run(state,
+        [&](const cv::Mat& from, cv::Mat to) { cv::mixChannels(&from, 1, &to, 1, pairs, 3); });
+}
+
+// One thread in storage order: variation draws random numbers.
+void BM_AdjustBrightness_Restricted(benchmark::State& state) {
+  colourPass(state, 1, [](App& app) {
+    app.paint.restriction = {4, 10};
+    app.paint.channels.pixelVary = 10;
+  });
+}
+
 }  // namespace
 
 BENCHMARK(BM_ApplyImage_Draw)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -124,4 +268,20 @@ BENCHMARK(BM_ApplyImage_Draw_1x1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ApplyMask_Draw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyContour_Draw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}  // namespace q24
+
+namespace q24 {
+#define Q24_COLOUR_BENCH(name)                                   \
+  BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+  BENCHMARK(name##_Peer)->Unit(benchmark::kMillisecond)->UseRealTime()
+Q24_COLOUR_BENCH(BM_AdjustBrightness);
+Q24_COLOUR_BENCH(BM_AdjustColorStretch);
+Q24_COLOUR_BENCH(BM_AdjustGamma);
+Q24_COLOUR_BENCH(BM_ColorsThreshold);
+Q24_COLOUR_BENCH(BM_AdjustHSV);
+Q24_COLOUR_BENCH(BM_AdjustMinMedMax);
+Q24_COLOUR_BENCH(BM_AdjustLMH);
+Q24_COLOUR_BENCH(BM_ColorsMinMax);
+Q24_COLOUR_BENCH(BM_ColorsExchange);
+BENCHMARK(BM_AdjustBrightness_Restricted)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace q24

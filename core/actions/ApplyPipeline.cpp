@@ -59,8 +59,9 @@ bool plainCopy(const App& app) {
          w.restrictionMode == 0 && !c.limits.active();
 }
 
-// Returns whether the image is already committed into the backup plane.
-bool wholeImagePass(App& app, ActionPass& pass) {
+}  // namespace
+
+bool runWholeImagePass(App& app, ActionPass& pass) {
   PageRecord& page = *app.pages.current();
   if (currentKind(app) == CategoryKind::Filter) {
     if (!pass.filterImage()) return false;
@@ -95,6 +96,8 @@ bool wholeImagePass(App& app, ActionPass& pass) {
     runRowsWithProgress(app, page.height, perRow);
   return commitRows;
 }
+
+namespace {
 
 // The user's mask, kept aside while a pass uses the mask plane.
 class SavedMask {
@@ -213,7 +216,7 @@ void appImageClick(App& app) {
       if (selection)
         selectionPath(app, *pass);
       else
-        committed = wholeImagePass(app, *pass);
+        committed = runWholeImagePass(app, *pass);
     } catch (const std::bad_alloc&) {
       app.setStatus(0, QStringLiteral("Not enough memory for the action"));
     }

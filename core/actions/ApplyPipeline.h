@@ -20,6 +20,12 @@ void appContureClick(App& app, int tag);
 // A region without rows or columns does nothing.
 void runRegionPass(App& app, ActionPass& pass, const Rect& region);
 
+// The whole-image pass of a prepared category on the current page, without
+// the undo step: in-place rows (on every core where the pass allows) or the
+// filter and its merge back. True when the rows are already committed into
+// the backup plane.
+bool runWholeImagePass(App& app, ActionPass& pass);
+
 // Status panel 0 for a category whose engine is not built yet.
 void categoryNotBuilt(App& app, int category);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernels/actions/ColourSimd.h"
 #include "kernels/numerics/FixedPoint.h"
 #include "kernels/numerics/Rounding.h"
 
@@ -43,121 +44,142 @@ std::uint8_t tableValue(const AdjustWork& w, int channel, int v) {
 
 struct TableOp {
   const AdjustWork& w;
-  void operator()(const std::uint8_t* in, std::uint8_t* out) const {
-    out[0] = w.table[0][in[0]];
-    out[1] = w.table[1][in[1]];
-    out[2] = w.table[2][in[2]];
+  void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
+    const std::uint8_t* blue = w.table[0].data();
+    const std::uint8_t* green = w.table[1].data();
+    const std::uint8_t* red = w.table[2].data();
+    for (int i = 0; i < 3 * n; i += 3) {
+      out[i] = blue[in[i]];
+      out[i + 1] = green[in[i + 1]];
+      out[i + 2] = red[in[i + 2]];
+    }
   }
 };
 
-// The products of the red, green and blue references with the three amounts,
-// as whole steps (floored).
-struct Steps {
-  int red, green, blue;
+// Per pixel of a block, the whole steps of the red, green and blue
+// references times the first, second and third amounts.
+struct StepBlock {
+  alignas(32) std::int32_t red[kPixelBlock];
+  alignas(32) std::int32_t green[kPixelBlock];
+  alignas(32) std::int32_t blue[kPixelBlock];
 };
-inline Steps stepsOf(const AdjustWork& w, const std::uint8_t* in) {
-  const auto ref = [&](int c) -> std::int64_t { return w.maxMode ? 255 : in[c]; };
-  return {int((ref(2) * w.k[0]) >> kFullScaleShift), int((ref(1) * w.k[1]) >> kFullScaleShift),
-          int((ref(0) * w.k[2]) >> kFullScaleShift)};
+
+inline void stepsOf(const AdjustWork& w, const ChannelBlock& b, int n, StepBlock& s) {
+  for (int i = 0; i < n; ++i) {
+    s.red[i] = w.steps[0][std::size_t(b.c[2][i])];
+    s.green[i] = w.steps[1][std::size_t(b.c[1][i])];
+    s.blue[i] = w.steps[2][std::size_t(b.c[0][i])];
+  }
 }
 
-inline void writeLimited(const AdjustWork& w, const int* v, std::uint8_t* out) {
-  for (int c = 0; c < 3; ++c) out[c] = limited(v[c], w.limits, c);
-}
-
+// Scanned blue, green, red, the maximum channel is the first one strictly
+// greater than all before it and the minimum the first strictly smaller; the
+// medium is the third. Three equal channels get no step.
 struct MinMedMaxOp {
   const AdjustWork& w;
-  void operator()(const std::uint8_t* in, std::uint8_t* out) const {
-    int v[3] = {in[0], in[1], in[2]};
-    if (in[0] != in[1] || in[1] != in[2]) {
-      // Scanned blue, green, red: the first strictly greater or smaller.
-      int maxC = 0, minC = 0;
-      for (int c = 1; c < 3; ++c) {
-        if (in[c] > in[maxC]) maxC = c;
-        if (in[c] < in[minC]) minC = c;
-      }
-      const int medC = 3 - maxC - minC;
-      const int lo = in[minC], med = in[medC], hi = in[maxC];
-      const Steps p = stepsOf(w, in);
-      if (med != lo) v[minC] += p.red;
-      if (hi != med && med != lo) v[medC] += p.green;
-      if (hi != med) v[maxC] += p.blue;
-    }
-    writeLimited(w, v, out);
+  void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
+    const int done = colour_simd::kernels().minMedMax(w, in, out, n);
+    byBlocks(in + 3 * done, out + 3 * done, n - done, w.bounds,
+             [&](ChannelBlock& block, int count) {
+               StepBlock s;
+               stepsOf(w, block, count, s);
+               std::int32_t* B = block.c[0];
+               std::int32_t* G = block.c[1];
+               std::int32_t* R = block.c[2];
+               for (int i = 0; i < count; ++i) {
+                 const int b = B[i], g = G[i], r = R[i];
+                 const int hi = std::max(b, std::max(g, r)), lo = std::min(b, std::min(g, r));
+                 const int med = b + g + r - hi - lo;
+                 const int toMin = med != lo ? s.red[i] : 0;
+                 const int toMed = hi != med && med != lo ? s.green[i] : 0;
+                 const int toMax = hi != med ? s.blue[i] : 0;
+                 const bool maxB = b >= g && b >= r, maxG = !maxB && g >= r;
+                 const bool minB = b <= g && b <= r, minG = !minB && g <= r;
+                 B[i] = b + (maxB ? toMax : minB ? toMin : toMed);
+                 G[i] = g + (maxG ? toMax : minG ? toMin : toMed);
+                 R[i] = r + (!maxB && !maxG ? toMax : !minB && !minG ? toMin : toMed);
+               }
+             });
   }
 };
 
+// One step for all three channels, by the band of the largest channel.
 struct LmhOp {
   const AdjustWork& w;
-  void operator()(const std::uint8_t* in, std::uint8_t* out) const {
-    const int m = std::max({in[0], in[1], in[2]});
-    const Steps p = stepsOf(w, in);
-    const int d = m < 85 ? p.red : m < 170 ? p.green : p.blue;
-    const int v[3] = {in[0] + d, in[1] + d, in[2] + d};
-    writeLimited(w, v, out);
+  void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
+    const int done = colour_simd::kernels().lmh(w, in, out, n);
+    byBlocks(in + 3 * done, out + 3 * done, n - done, w.bounds,
+             [&](ChannelBlock& block, int count) {
+               StepBlock s;
+               stepsOf(w, block, count, s);
+               std::int32_t* B = block.c[0];
+               std::int32_t* G = block.c[1];
+               std::int32_t* R = block.c[2];
+               for (int i = 0; i < count; ++i) {
+                 const int m = std::max(B[i], std::max(G[i], R[i]));
+                 const int d = m < 85 ? s.red[i] : m < 170 ? s.green[i] : s.blue[i];
+                 B[i] += d;
+                 G[i] += d;
+                 R[i] += d;
+               }
+             });
   }
 };
 
-// The hexcone model in single precision; H = -1 marks an undefined hue.
+// The hexcone model in single precision. Grey pixels (no hue) keep their
+// values; a hue of 360 is the hue 0, not the end of the sixth sector.
 struct HsvOp {
   const AdjustWork& w;
-  void operator()(const std::uint8_t* in, std::uint8_t* out) const {
-    const float r = in[2] / 255.0f, g = in[1] / 255.0f, b = in[0] / 255.0f;
-    const float hi = std::max({r, g, b});
-    const float delta = hi - std::min({r, g, b});
-    if (!(delta > 0 && hi > 0)) {
-      const int v[3] = {in[0], in[1], in[2]};
-      writeLimited(w, v, out);
-      return;
-    }
-    float v = hi;
-    float s = delta / hi;
-    float h = 60.0f * (r == hi   ? (g - b) / delta
-                       : g == hi ? 2 + (b - r) / delta
-                                 : 4 + (r - g) / delta);
-    if (h < 0) h += 360.0f;
-    const int a1 = w.amounts[0], a2 = w.amounts[1], a3 = w.amounts[2];
-    if (w.maxMode) {
-      h += a1 * 3.6f;
-      s += a2 * 0.01f;
-      v += a3 * 0.01f;
-    } else {
-      h += h * float(a1) / 100.0f;
-      s += s * float(a2) / 100.0f;
-      v += v * float(a3) / 100.0f;
-    }
-    h = std::clamp(h, 0.0f, 360.0f);
-    s = std::clamp(s, 0.0f, 1.0f);
-    v = std::clamp(v, 0.0f, 1.0f);
-    // A hue of 360 is the hue 0, not the sixth sector's end.
-    if (h >= 360.0f) h = 0.0f;
-    const float sector = std::floor(h / 60.0f);
-    const float f = h / 60.0f - sector;
-    const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    float rgb[3];
-    switch (int(sector)) {
-      case 0:
-        rgb[0] = v, rgb[1] = t, rgb[2] = p;
-        break;
-      case 1:
-        rgb[0] = q, rgb[1] = v, rgb[2] = p;
-        break;
-      case 2:
-        rgb[0] = p, rgb[1] = v, rgb[2] = t;
-        break;
-      case 3:
-        rgb[0] = p, rgb[1] = q, rgb[2] = v;
-        break;
-      case 4:
-        rgb[0] = t, rgb[1] = p, rgb[2] = v;
-        break;
-      default:
-        rgb[0] = v, rgb[1] = p, rgb[2] = q;
-        break;
-    }
-    const int bgr[3] = {int(nearest(rgb[2] * 255.0f)), int(nearest(rgb[1] * 255.0f)),
-                        int(nearest(rgb[0] * 255.0f))};
-    writeLimited(w, bgr, out);
+  void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
+    const float a1 = float(w.amounts[0]), a2 = float(w.amounts[1]), a3 = float(w.amounts[2]);
+    const bool maxMode = w.maxMode;
+    const int done = colour_simd::kernels().hsv(w, in, out, n);
+    byBlocks(
+        in + 3 * done, out + 3 * done, n - done, w.bounds, [&](ChannelBlock& block, int count) {
+          std::int32_t* B = block.c[0];
+          std::int32_t* G = block.c[1];
+          std::int32_t* R = block.c[2];
+          for (int i = 0; i < count; ++i) {
+            const float r = float(R[i]) / 255.0f, g = float(G[i]) / 255.0f,
+                        b = float(B[i]) / 255.0f;
+            const float hi = std::max(r, std::max(g, b));
+            const float delta = hi - std::min(r, std::min(g, b));
+            const bool coloured = delta > 0.0f;
+            const float d = coloured ? delta : 1.0f;
+            float s = delta / (coloured ? hi : 1.0f);
+            float h = 60.0f * (r == hi   ? (g - b) / d
+                               : g == hi ? 2.0f + (b - r) / d
+                                         : 4.0f + (r - g) / d);
+            h = h < 0.0f ? h + 360.0f : h;
+            float v = hi;
+            h = maxMode ? h + a1 * 3.6f : h + h * a1 / 100.0f;
+            s = maxMode ? s + a2 * 0.01f : s + s * a2 / 100.0f;
+            v = maxMode ? v + a3 * 0.01f : v + v * a3 / 100.0f;
+            h = std::min(std::max(h, 0.0f), 360.0f);
+            s = std::min(std::max(s, 0.0f), 1.0f);
+            v = std::min(std::max(v, 0.0f), 1.0f);
+            h = h >= 360.0f ? 0.0f : h;
+            const float h6 = h / 60.0f;
+            const std::int32_t sector = std::int32_t(h6);
+            const float f = h6 - float(sector);
+            const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
+            const float red = sector == 0 || sector == 5 ? v
+                              : sector == 1              ? q
+                              : sector == 4              ? t
+                                                         : p;
+            const float green = sector == 1 || sector == 2 ? v
+                                : sector == 0              ? t
+                                : sector == 3              ? q
+                                                           : p;
+            const float blue = sector == 3 || sector == 4 ? v
+                               : sector == 2              ? t
+                               : sector == 5              ? q
+                                                          : p;
+            R[i] = coloured ? nearestSmall(red * 255.0f) : R[i];
+            G[i] = coloured ? nearestSmall(green * 255.0f) : G[i];
+            B[i] = coloured ? nearestSmall(blue * 255.0f) : B[i];
+          }
+        });
   }
 };
 
@@ -196,13 +218,18 @@ AdjustWork prepareAdjust(const AdjustOptions& o, const ChannelLimits& limits) {
     w.amounts[i] = std::clamp(o.amounts[i], -100, 100);
     w.k[i] = truncate(w.amounts[i] * 0.01 * kFullScale);
   }
-  for (int c = 0; c < 3; ++c)
-    for (int v = 0; v < 256; ++v) w.table[std::size_t(c)][std::size_t(v)] = tableValue(w, c, v);
+  w.bounds = boundsOf(limits);
+  for (std::size_t c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) {
+      w.table[c][std::size_t(v)] = tableValue(w, int(c), v);
+      const std::int64_t ref = w.maxMode ? 255 : v;
+      w.steps[c][std::size_t(v)] = std::int32_t((ref * w.k[c]) >> kFullScaleShift);
+    }
   return w;
 }
 
 void adjustPixel(const AdjustWork& w, const std::uint8_t* before, std::uint8_t* after) {
-  withOp(w, [&](const auto& op) { op(before, after); });
+  withOp(w, [&](const auto& op) { op(before, after, 1); });
 }
 
 void adjustImageRow(const AdjustWork& w, std::uint8_t* image, const std::uint8_t* backup, int width,

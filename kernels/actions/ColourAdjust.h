@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kernels/actions/InPlaceRows.h"
+#include "kernels/actions/PixelBlocks.h"
 #include "kernels/paint/Limits.h"
 
 namespace q24 {
@@ -30,8 +31,13 @@ struct AdjustWork {
   std::array<int, 3> amounts{};     // first, second, third
   std::array<std::int64_t, 3> k{};  // trunc(amount * 0.01 * 2^22)
   ChannelLimits limits;
+  LimitBounds bounds{};
   // The per-channel kinds' new values (clamped), blue, green, red.
   std::array<std::array<std::uint8_t, 256>, 3> table{};
+  // The whole steps (ref * K >> 22) of MinMedMax and LMH by the reference
+  // channel's value: red with the first amount, green the second, blue the
+  // third.
+  std::array<std::array<std::int32_t, 256>, 3> steps{};
 };
 
 AdjustWork prepareAdjust(const AdjustOptions& options, const ChannelLimits& limits);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kernels/actions/ColourSimd.h"
+
 namespace q24 {
 namespace {
 
@@ -32,59 +34,80 @@ inline std::uint8_t limited(int v, const ChannelLimits& l, int c) {
   return std::uint8_t(clampToLimits(v, l.lo[std::size_t(c)], l.hi[std::size_t(c)]));
 }
 
-// Channel operations: out[c] = in[from[c]] with max or min of channel sets.
+// The channel exchanges, extremes and the colour swap, one pixel at a time.
 template <int Op>
 struct ChannelOp {
   const ColorsWork& w;
-  void operator()(const std::uint8_t* in, std::uint8_t* out) const {
-    int v[3] = {in[B], in[G], in[R]};
-    const auto both = [&](int x, int y, int value) { v[x] = v[y] = value; };
-    if constexpr (Op == 0) std::swap(v[R], v[G]);
-    if constexpr (Op == 1) std::swap(v[G], v[B]);
-    if constexpr (Op == 2) std::swap(v[B], v[R]);
-    if constexpr (Op == 3) both(R, G, std::max(v[R], v[G]));
-    if constexpr (Op == 4) both(G, B, std::max(v[G], v[B]));
-    if constexpr (Op == 5) both(B, R, std::max(v[B], v[R]));
-    if constexpr (Op == 6) v[B] = v[G] = v[R] = std::max({v[B], v[G], v[R]});
-    if constexpr (Op == 7) both(R, G, std::min(v[R], v[G]));
-    if constexpr (Op == 8) both(G, B, std::min(v[G], v[B]));
-    if constexpr (Op == 9) both(B, R, std::min(v[B], v[R]));
-    if constexpr (Op == 10) v[B] = v[G] = v[R] = std::min({v[B], v[G], v[R]});
-    if constexpr (Op == 11) {
-      if (in[B] != in[G] || in[G] != in[R]) {
-        int maxC = 0, minC = 0;
-        for (int c = 1; c < 3; ++c) {
-          if (in[c] > in[maxC]) maxC = c;
-          if (in[c] < in[minC]) minC = c;
-        }
-        std::swap(v[maxC], v[minC]);
+  void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
+    for (int i = 0; i < n; ++i, in += 3, out += 3) {
+      int v[3] = {in[B], in[G], in[R]};
+      const auto both = [&](int x, int y, int value) { v[x] = v[y] = value; };
+      if constexpr (Op == 0) std::swap(v[R], v[G]);
+      if constexpr (Op == 1) std::swap(v[G], v[B]);
+      if constexpr (Op == 2) std::swap(v[B], v[R]);
+      if constexpr (Op == 3) both(R, G, std::max(v[R], v[G]));
+      if constexpr (Op == 4) both(G, B, std::max(v[G], v[B]));
+      if constexpr (Op == 5) both(B, R, std::max(v[B], v[R]));
+      if constexpr (Op == 6) v[B] = v[G] = v[R] = std::max({v[B], v[G], v[R]});
+      if constexpr (Op == 7) both(R, G, std::min(v[R], v[G]));
+      if constexpr (Op == 8) both(G, B, std::min(v[G], v[B]));
+      if constexpr (Op == 9) both(B, R, std::min(v[B], v[R]));
+      if constexpr (Op == 10) v[B] = v[G] = v[R] = std::min({v[B], v[G], v[R]});
+      if constexpr (Op == 12) {
+        v[B] = in[R];
+        v[G] = in[B];
+        v[R] = in[G];
       }
+      if constexpr (Op == kExchangeColours) {
+        const auto near = [&](const Bgr& c) {
+          return std::abs(in[B] - c[B]) <= w.tolerance && std::abs(in[G] - c[G]) <= w.tolerance &&
+                 std::abs(in[R] - c[R]) <= w.tolerance;
+        };
+        const Bgr* to = near(w.foreground)   ? &w.background
+                        : near(w.background) ? &w.foreground
+                                             : nullptr;
+        if (to) v[B] = (*to)[B], v[G] = (*to)[G], v[R] = (*to)[R];
+      }
+      for (int c = 0; c < 3; ++c)
+        out[c] = std::uint8_t(std::min(std::max(v[c], w.bounds.lo[c]), w.bounds.hi[c]));
     }
-    if constexpr (Op == 12) {
-      v[B] = in[R];
-      v[G] = in[B];
-      v[R] = in[G];
-    }
-    if constexpr (Op == kExchangeColours) {
-      const auto near = [&](const Bgr& c) {
-        return std::abs(in[B] - c[B]) <= w.tolerance && std::abs(in[G] - c[G]) <= w.tolerance &&
-               std::abs(in[R] - c[R]) <= w.tolerance;
-      };
-      const Bgr* to = near(w.foreground)   ? &w.background
-                      : near(w.background) ? &w.foreground
-                                           : nullptr;
-      if (to) v[B] = (*to)[B], v[G] = (*to)[G], v[R] = (*to)[R];
-    }
-    for (int c = 0; c < 3; ++c) out[c] = limited(v[c], w.limits, c);
+  }
+};
+
+// "MinMax": the maximum and minimum channel (found as MinMedMax finds them)
+// swap their values; three equal channels stay.
+struct MinMaxOp {
+  const ColorsWork& w;
+  void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
+    const int done = colour_simd::kernels().minMax(w, in, out, n);
+    byBlocks(in + 3 * done, out + 3 * done, n - done, w.bounds, [](ChannelBlock& block, int count) {
+      std::int32_t* Bs = block.c[0];
+      std::int32_t* Gs = block.c[1];
+      std::int32_t* Rs = block.c[2];
+      for (int i = 0; i < count; ++i) {
+        const int b = Bs[i], g = Gs[i], r = Rs[i];
+        const int hi = std::max(b, std::max(g, r)), lo = std::min(b, std::min(g, r));
+        const bool maxB = b >= g && b >= r, maxG = !maxB && g >= r;
+        const bool minB = b <= g && b <= r, minG = !minB && g <= r;
+        Bs[i] = maxB ? lo : minB ? hi : b;
+        Gs[i] = maxG ? lo : minG ? hi : g;
+        Rs[i] = !maxB && !maxG ? lo : !minB && !minG ? hi : r;
+      }
+    });
   }
 };
 
 struct TableOp {
   const ColorsWork& w;
-  void operator()(const std::uint8_t* in, std::uint8_t* out) const {
-    out[0] = w.table[0][in[0]];
-    out[1] = w.table[1][in[1]];
-    out[2] = w.table[2][in[2]];
+  void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
+    const std::uint8_t* blue = w.table[0].data();
+    const std::uint8_t* green = w.table[1].data();
+    const std::uint8_t* red = w.table[2].data();
+    for (int i = 0; i < 3 * n; i += 3) {
+      out[i] = blue[in[i]];
+      out[i + 1] = green[in[i + 1]];
+      out[i + 2] = red[in[i + 2]];
+    }
   }
 };
 
@@ -138,7 +161,7 @@ void withOp(const ColorsWork& w, Body&& body) {
     case 10:
       return body(ChannelOp<10>{w});
     case 11:
-      return body(ChannelOp<11>{w});
+      return body(MinMaxOp{w});
     case 12:
       return body(ChannelOp<12>{w});
     case kExchangeColours:
@@ -166,6 +189,7 @@ ColorsWork prepareColors(const ColorsOptions& o, Bgr foreground, Bgr background,
   w.foreground = foreground;
   w.background = background;
   w.limits = limits;
+  w.bounds = boundsOf(limits);
   for (int c = 0; c < 3; ++c)
     for (int v = 0; v < 256; ++v)
       w.table[std::size_t(c)][std::size_t(v)] =
@@ -174,7 +198,7 @@ ColorsWork prepareColors(const ColorsOptions& o, Bgr foreground, Bgr background,
 }
 
 void colorsPixel(const ColorsWork& w, const std::uint8_t* before, std::uint8_t* after) {
-  withOp(w, [&](const auto& op) { op(before, after); });
+  withOp(w, [&](const auto& op) { op(before, after, 1); });
 }
 
 void colorsImageRow(const ColorsWork& w, std::uint8_t* image, const std::uint8_t* backup, int width,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kernels/actions/InPlaceRows.h"
+#include "kernels/actions/PixelBlocks.h"
 #include "kernels/paint/Bgr.h"
 #include "kernels/paint/Limits.h"
 
@@ -37,6 +38,7 @@ struct ColorsWork {
   Bgr foreground{255, 255, 255};
   Bgr background{0, 0, 0};
   ChannelLimits limits;
+  LimitBounds bounds{};
   // The per-channel operations' new values (clamped), blue, green, red.
   std::array<std::array<std::uint8_t, 256>, 3> table{};
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "kernels/actions/PixelBlocks.h"
 #include "kernels/numerics/Random.h"
 #include "kernels/paint/ChannelWrite.h"
 #include "kernels/paint/PixelMerge.h"
@@ -9,9 +10,9 @@
 #include "kernels/planes/Plane.h"
 
 // The two ways an in-place category lays its per-pixel colour down. A pixel
-// operation is any callable op(before, out) that writes the pixel's new
-// blue, green and red bytes, already clamped to the colour limits; it is a
-// template argument, so the pass calls it inline.
+// operation is any callable op(before, out, n) that writes the new blue,
+// green and red bytes of n packed pixels, already clamped to the colour
+// limits; it is a template argument, so the pass calls it inline.
 namespace q24 {
 
 struct InPlaceSettings {
@@ -37,18 +38,21 @@ template <class PixelOp>
 void inPlaceImageRow(const PixelOp& op, std::uint8_t* image, const std::uint8_t* backup, int width,
                      const InPlaceSettings& s, RandomGenerator& rng) {
   if (s.plain()) {
-    for (int x = 0; x < width; ++x) op(backup + 3 * x, image + 3 * x);
+    op(backup, image, width);
     return;
   }
   const ChannelWriteSettings& w = s.write;
-  std::uint8_t colour[3];
-  for (int x = 0; x < width; ++x) {
-    std::uint8_t* p = image + 3 * x;
-    if (s.restriction.active() && !passesRestriction(s.restriction, p, rng)) continue;
-    op(backup + 3 * x, colour);
-    const int sample = variationSample(w.variation, rng);
-    for (int c = 0; c < 3; ++c)
-      if (w.channels[std::size_t(c)]) p[c] = writeChannel(colour[c], sample, c, w, rng);
+  std::uint8_t colours[3 * kPixelBlock];
+  for (int x0 = 0; x0 < width; x0 += kPixelBlock) {
+    const int n = std::min(kPixelBlock, width - x0);
+    op(backup + 3 * x0, colours, n);
+    for (int i = 0; i < n; ++i) {
+      std::uint8_t* p = image + 3 * (x0 + i);
+      if (s.restriction.active() && !passesRestriction(s.restriction, p, rng)) continue;
+      const int sample = variationSample(w.variation, rng);
+      for (int c = 0; c < 3; ++c)
+        if (w.channels[std::size_t(c)]) p[c] = writeChannel(colours[3 * i + c], sample, c, w, rng);
+    }
   }
 }
 
@@ -79,15 +83,18 @@ void inPlaceMergeRow(const PixelOp& op, const InPlaceMergeRow& r, const MergeSet
   std::uint8_t* image = r.image.storedRow(r.row);
   const std::uint8_t* backup = r.backup.storedRow(r.row);
   const bool restricted = testRestriction && restriction.active();
-  std::uint8_t colour[3];
-  for (int x = r.first; x < r.end; ++x) {
-    const int w = weights[x];
-    if (masks[x] >= w) continue;
-    const std::uint8_t* b = backup + 3 * x;
-    if (restricted && !passesRestriction(restriction, b, rng)) continue;
-    op(b, colour);
-    const MergeSite site{image + 3 * x, b, w, masks + x, x, r.row};
-    pixelMerge(merge, site, colour, bump, rng);
+  std::uint8_t colours[3 * kPixelBlock];
+  for (int x0 = r.first; x0 < r.end; x0 += kPixelBlock) {
+    const int n = std::min(kPixelBlock, r.end - x0);
+    op(backup + 3 * x0, colours, n);
+    for (int x = x0; x < x0 + n; ++x) {
+      const int w = weights[x];
+      if (masks[x] >= w) continue;
+      const std::uint8_t* b = backup + 3 * x;
+      if (restricted && !passesRestriction(restriction, b, rng)) continue;
+      const MergeSite site{image + 3 * x, b, w, masks + x, x, r.row};
+      pixelMerge(merge, site, colours + 3 * (x - x0), bump, rng);
+    }
   }
 }
 
