@@ -40,7 +40,8 @@ bool allowed(int before, int after, int c, const q24::ChannelLimits& l) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Bytes in{data, size};
-  const int width = in.next(1, 9), height = in.next(1, 6);
+  // Wide enough for a full SIMD register of pixels and a tail.
+  const int width = in.next(1, 48), height = in.next(1, 4);
   q24::AdjustOptions adjust{in.word(), in.byte() & 1 ? true : false, false,
                             {in.word(), in.word(), in.word()}};
   q24::ColorsOptions colors{in.word(),

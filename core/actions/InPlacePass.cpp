@@ -31,7 +31,7 @@ void inPlaceStrokeSetup(App& app, int, int) {
 
 void inPlaceStrokeMerge(App& app, const Rect& box) {
   ActionPass* pass = app.actions.strokePass.get();
-  if (!pass) return;
+  if (!pass || app.actions.strokePage != app.pages.current()) return;
   for (int row = box.top; row < box.bottom; ++row)
     pass->mergeRow(RegionRow{row, box.left, box.right, nullptr});
 }

@@ -106,8 +106,10 @@ struct ActionState {
   std::array<const CategoryEngine*, 17> engines{};
   // The parameter blocks of the categories that keep theirs here.
   ActionBlocks blocks;
-  // The apply prepared at a stroke's press, merged over each dab box.
+  // The apply prepared at a stroke's press, merged over each dab box of the
+  // page it was prepared for.
   std::shared_ptr<ActionPass> strokePass;
+  const void* strokePage = nullptr;
 };
 
 }  // namespace q24
