@@ -23,10 +23,11 @@ InPlaceMergeRow inPlaceMergeRowOf(const InPlaceContext& c, const RegionRow& r) {
 }
 
 void inPlaceStrokeSetup(App& app, int, int) {
-  app.actions.strokePass.reset();
-  const CategoryEngine* e = app.actions.engines[std::size_t(app.actions.currentCategory)];
-  if (e && e->prepare && app.pages.current())
-    app.actions.strokePass = e->prepare(app, ApplyPath::Brush);
+  ActionState& a = app.actions;
+  a.strokePass.reset();
+  a.strokePage = app.pages.current();
+  const CategoryEngine* e = a.engines[std::size_t(a.currentCategory)];
+  if (e && e->prepare && a.strokePage) a.strokePass = e->prepare(app, ApplyPath::Brush);
 }
 
 void inPlaceStrokeMerge(App& app, const Rect& box) {
