@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Bytes in{data, size};
   // Wide enough for a full SIMD register of pixels and a tail.
   const int width = in.next(1, 48), height = in.next(1, 4);
-  q24::AdjustOptions adjust{in.word(), in.byte() & 1 ? true : false, false,
-                            {in.word(), in.word(), in.word()}};
+  q24::AdjustOptions adjust{
+      in.word(), in.byte() & 1 ? true : false, false, {in.word(), in.word(), in.word()}};
   q24::ColorsOptions colors{in.word(),
                             in.word(),
                             std::uint32_t(in.word()),
@@ -98,15 +98,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.copyFrom(backup);
     mask.copyFrom(levels);
     for (int y = 0; y < height; ++y) {
-      std::uint8_t* row = image.view().storedRow(y);
-      const std::uint8_t* old = backup.view().storedRow(y);
-      const q24::InPlaceMergeRow r{image.view(), backup.view(), weight.view(), mask.view(),
-                                   {},           y,             0,             width};
+      const q24::InPlaceMergeRow r{
+          image.view(), backup.view(), weight.view(), mask.view(), {}, y, 0, width};
       switch (pass) {
-        case 0: q24::adjustImageRow(a, row, old, width, s, rng); break;
-        case 1: q24::colorsImageRow(k, row, old, width, s, rng); break;
-        case 2: q24::adjustMergeRow(a, r, merge, s.restriction, rng); break;
-        default: q24::colorsMergeRow(k, r, merge, rng); break;
+        case 0:
+          q24::adjustImageRow(a, image.view(), backup.view(), y, s, rng);
+          break;
+        case 1:
+          q24::colorsImageRow(k, image.view(), backup.view(), y, s, rng);
+          break;
+        case 2:
+          q24::adjustMergeRow(a, r, merge, s.restriction, rng);
+          break;
+        default:
+          q24::colorsMergeRow(k, r, merge, rng);
+          break;
       }
     }
     verify();

@@ -25,7 +25,7 @@ InPlaceContext inPlaceContextOf(App& app);
 template <class Work>
 class InPlacePass final : public ActionPass {
  public:
-  using ImageRowFn = void (*)(const Work&, std::uint8_t*, const std::uint8_t*, int,
+  using ImageRowFn = void (*)(const Work&, const PlaneView&, const PlaneView&, int,
                               const InPlaceSettings&, RandomGenerator&);
   using MergeRowFn = void (*)(const Work&, const InPlaceMergeRow&, const MergeSettings&,
                               const RestrictionSettings&, RandomGenerator&);
@@ -57,8 +57,7 @@ InPlaceMergeRow inPlaceMergeRowOf(const InPlaceContext& c, const RegionRow& r);
 
 template <class Work>
 void InPlacePass<Work>::imageRow(int row) {
-  imageRow_(work_, c_.page.image.view().storedRow(row), c_.page.backup.view().storedRow(row),
-            c_.page.width, c_.settings, programRandom());
+  imageRow_(work_, c_.page.image.view(), c_.page.backup.view(), row, c_.settings, programRandom());
 }
 
 template <class Work>

@@ -232,14 +232,16 @@ void adjustPixel(const AdjustWork& w, const std::uint8_t* before, std::uint8_t* 
   withOp(w, [&](const auto& op) { op(before, after, 1); });
 }
 
-void adjustImageRow(const AdjustWork& w, std::uint8_t* image, const std::uint8_t* backup, int width,
+void adjustImageRow(const AdjustWork& w, const PlaneView& image, const PlaneView& backup, int row,
                     const InPlaceSettings& s, RandomGenerator& rng) {
-  withOp(w, [&](const auto& op) { inPlaceImageRow(op, image, backup, width, s, rng); });
+  withOp(w, [&](const auto& op) { inPlaceImageRow(pixelsOf(op, backup), image, row, s, rng); });
 }
 
 void adjustMergeRow(const AdjustWork& w, const InPlaceMergeRow& row, const MergeSettings& merge,
                     const RestrictionSettings& restriction, RandomGenerator& rng) {
-  withOp(w, [&](const auto& op) { inPlaceMergeRow(op, row, merge, restriction, true, rng); });
+  withOp(w, [&](const auto& op) {
+    inPlaceMergeRow(pixelsOf(op, row.backup), row, merge, restriction, true, rng);
+  });
 }
 
 }  // namespace q24

@@ -46,8 +46,8 @@ AdjustWork prepareAdjust(const AdjustOptions& options, const ChannelLimits& limi
 void adjustPixel(const AdjustWork& work, const std::uint8_t* before, std::uint8_t* after);
 
 // The whole-image pass over one row, and the merge step over one row.
-void adjustImageRow(const AdjustWork& work, std::uint8_t* image, const std::uint8_t* backup,
-                    int width, const InPlaceSettings& s, RandomGenerator& rng);
+void adjustImageRow(const AdjustWork& work, const PlaneView& image, const PlaneView& backup,
+                    int row, const InPlaceSettings& s, RandomGenerator& rng);
 void adjustMergeRow(const AdjustWork& work, const InPlaceMergeRow& row, const MergeSettings& merge,
                     const RestrictionSettings& restriction, RandomGenerator& rng);
 

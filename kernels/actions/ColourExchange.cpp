@@ -201,14 +201,16 @@ void colorsPixel(const ColorsWork& w, const std::uint8_t* before, std::uint8_t* 
   withOp(w, [&](const auto& op) { op(before, after, 1); });
 }
 
-void colorsImageRow(const ColorsWork& w, std::uint8_t* image, const std::uint8_t* backup, int width,
+void colorsImageRow(const ColorsWork& w, const PlaneView& image, const PlaneView& backup, int row,
                     const InPlaceSettings& s, RandomGenerator& rng) {
-  withOp(w, [&](const auto& op) { inPlaceImageRow(op, image, backup, width, s, rng); });
+  withOp(w, [&](const auto& op) { inPlaceImageRow(pixelsOf(op, backup), image, row, s, rng); });
 }
 
 void colorsMergeRow(const ColorsWork& w, const InPlaceMergeRow& row, const MergeSettings& merge,
                     RandomGenerator& rng) {
-  withOp(w, [&](const auto& op) { inPlaceMergeRow(op, row, merge, {}, false, rng); });
+  withOp(w, [&](const auto& op) {
+    inPlaceMergeRow(pixelsOf(op, row.backup), row, merge, {}, false, rng);
+  });
 }
 
 }  // namespace q24

@@ -50,8 +50,8 @@ ColorsWork prepareColors(const ColorsOptions& options, Bgr foreground, Bgr backg
 
 void colorsPixel(const ColorsWork& work, const std::uint8_t* before, std::uint8_t* after);
 
-void colorsImageRow(const ColorsWork& work, std::uint8_t* image, const std::uint8_t* backup,
-                    int width, const InPlaceSettings& s, RandomGenerator& rng);
+void colorsImageRow(const ColorsWork& work, const PlaneView& image, const PlaneView& backup,
+                    int row, const InPlaceSettings& s, RandomGenerator& rng);
 // The merge step does not test the restriction.
 void colorsMergeRow(const ColorsWork& work, const InPlaceMergeRow& row, const MergeSettings& merge,
                     RandomGenerator& rng);

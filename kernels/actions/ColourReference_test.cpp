@@ -36,6 +36,11 @@ int randomAmount(RandomGenerator& rng) {
   return rng.random(3) == 0 ? edges[rng.random(6)] : rng.random(201) - 100;
 }
 
+// One stored row over packed pixels.
+PlaneView rowView(const std::uint8_t* pixels, int width) {
+  return {const_cast<std::uint8_t*>(pixels), width, 1, 3, (3 * width + 3) / 4 * 4};
+}
+
 template <class Reference, class Row>
 void expectSameRow(const std::vector<std::uint8_t>& row, Reference&& reference, Row&& rowKernel,
                    const std::string& what) {
@@ -66,7 +71,8 @@ TEST(ColourKernels, AdjustMatchesThePlainFormulas) {
             actions::reference::adjustPixel(w, in, out);
           },
           [&](std::uint8_t* out, const std::uint8_t* in, int width) {
-            adjustImageRow(w, out, in, width, InPlaceSettings{}, programRandom());
+            adjustImageRow(w, rowView(out, width), rowView(in, width), 0, InPlaceSettings{},
+                           programRandom());
           },
           std::string(adjustKindName(kind)) + (o.maxMode ? " max" : " current") + " " +
               std::to_string(o.amounts[0]) + "/" + std::to_string(o.amounts[1]) + "/" +
@@ -96,7 +102,8 @@ TEST(ColourKernels, ColorManipulationMatchesThePlainRules) {
             actions::reference::colorsPixel(w, o, in, out);
           },
           [&](std::uint8_t* out, const std::uint8_t* in, int width) {
-            colorsImageRow(w, out, in, width, InPlaceSettings{}, programRandom());
+            colorsImageRow(w, rowView(out, width), rowView(in, width), 0, InPlaceSettings{},
+                           programRandom());
           },
           colourOperationName(op));
     }

@@ -9,10 +9,12 @@
 #include "kernels/paint/Restriction.h"
 #include "kernels/planes/Plane.h"
 
-// The two ways an in-place category lays its per-pixel colour down. A pixel
-// operation is any callable op(before, out, n) that writes the new blue,
-// green and red bytes of n packed pixels, already clamped to the colour
-// limits; it is a template argument, so the pass calls it inline.
+// The two ways an in-place category lays its per-pixel colour down. A row
+// operation is any callable op(row, x0, n, out) that writes the new blue,
+// green and red bytes of the n pixels from column x0 of stored row `row`,
+// computed from the backup plane and already clamped to the colour limits;
+// it is a template argument, so the pass calls it inline. Operations that
+// need the pixel alone wrap a pixel operation with pixelsOf().
 namespace q24 {
 
 struct InPlaceSettings {
@@ -34,20 +36,30 @@ struct InPlaceSettings {
 // The whole-image pass over one row: the new colour of each pixel from its
 // backup pixel, written into the image pixel through the in-place channel
 // write. A pixel failing the restriction (tested on the image pixel) stays.
+// A row operation over a pixel operation op(before, out, n) on `backup`.
 template <class PixelOp>
-void inPlaceImageRow(const PixelOp& op, std::uint8_t* image, const std::uint8_t* backup, int width,
-                     const InPlaceSettings& s, RandomGenerator& rng) {
+auto pixelsOf(const PixelOp& op, const PlaneView& backup) {
+  return [&op, backup](int row, int x0, int n, std::uint8_t* out) {
+    op(backup.storedRow(row) + 3 * x0, out, n);
+  };
+}
+
+template <class RowOp>
+void inPlaceImageRow(const RowOp& op, const PlaneView& image, int row, const InPlaceSettings& s,
+                     RandomGenerator& rng) {
+  std::uint8_t* pixels = image.storedRow(row);
+  const int width = image.width;
   if (s.plain()) {
-    op(backup, image, width);
+    op(row, 0, width, pixels);
     return;
   }
   const ChannelWriteSettings& w = s.write;
   std::uint8_t colours[3 * kPixelBlock];
   for (int x0 = 0; x0 < width; x0 += kPixelBlock) {
     const int n = std::min(kPixelBlock, width - x0);
-    op(backup + 3 * x0, colours, n);
+    op(row, x0, n, colours);
     for (int i = 0; i < n; ++i) {
-      std::uint8_t* p = image + 3 * (x0 + i);
+      std::uint8_t* p = pixels + 3 * (x0 + i);
       if (s.restriction.active() && !passesRestriction(s.restriction, p, rng)) continue;
       const int sample = variationSample(w.variation, rng);
       for (int c = 0; c < 3; ++c)
@@ -73,8 +85,8 @@ struct InPlaceMergeRow {
 // is above its mask level gets the operation's colour of its backup pixel
 // through the pixel merge; with `testRestriction` a pixel whose backup fails
 // the restriction is skipped.
-template <class PixelOp>
-void inPlaceMergeRow(const PixelOp& op, const InPlaceMergeRow& r, const MergeSettings& merge,
+template <class RowOp>
+void inPlaceMergeRow(const RowOp& op, const InPlaceMergeRow& r, const MergeSettings& merge,
                      const RestrictionSettings& restriction, bool testRestriction,
                      RandomGenerator& rng) {
   const BumpPlanes bump{r.weight, r.tile};
@@ -86,7 +98,7 @@ void inPlaceMergeRow(const PixelOp& op, const InPlaceMergeRow& r, const MergeSet
   std::uint8_t colours[3 * kPixelBlock];
   for (int x0 = r.first; x0 < r.end; x0 += kPixelBlock) {
     const int n = std::min(kPixelBlock, r.end - x0);
-    op(backup + 3 * x0, colours, n);
+    op(r.row, x0, n, colours);
     for (int x = x0; x < x0 + n; ++x) {
       const int w = weights[x];
       if (masks[x] >= w) continue;
