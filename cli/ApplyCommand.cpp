@@ -45,9 +45,10 @@ QStringList namesOf(std::span<const ParamDecl> table) {
 }
 
 // The NAME=VALUE arguments into the category's block and the shared settings.
-bool readAssignments(App& app, int category, const QStringList& assignments,
-                     SharedApplySettings& shared, QString& error) {
+bool readAssignments(App& app, int category, QStringList assignments, SharedApplySettings& shared,
+                     QString& error) {
   const ActionCategoryDecl& c = actionCategory(category);
+  if (c.batchArguments && !c.batchArguments(app, assignments, error)) return false;
   const std::span<const ParamDecl> own = c.params();
   QStringList ownArguments, sharedArguments;
   for (const QString& a : assignments) {

@@ -122,10 +122,10 @@ TEST_F(ActionFrameworkTest, WithoutSynchronisingEachPageKeepsItsCategory) {
 }
 
 TEST_F(ActionFrameworkTest, CategoriesNotBuiltSayItAndChangeNothing) {
-  app->runHandler(QStringLiteral("Common_LBClick"), 5);
+  app->runHandler(QStringLiteral("Common_LBClick"), 8);
   app->runHandler(QStringLiteral("AppImageClick"));
   app->runHandler(QStringLiteral("AppContureClick"), 17);
-  EXPECT_EQ(port.status[0], "\"6.   Pixels shifting\" is not available yet");
+  EXPECT_EQ(port.status[0], "\"9.   Fast IPL filters\" is not available yet");
   EXPECT_EQ(undoCount(), 0);
   EXPECT_EQ(changedCount(), 0);
   // Interactive categories have the apply commands disabled.

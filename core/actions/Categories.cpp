@@ -6,6 +6,8 @@
 #include "core/actions/adjust/AdjustAction.h"
 #include "core/actions/colors/ColorsAction.h"
 #include "core/actions/draw/DrawAction.h"
+#include "core/actions/filter3x3/FilterAction.h"
+#include "core/actions/shift/ShiftAction.h"
 
 namespace q24 {
 namespace {
@@ -28,9 +30,9 @@ constexpr std::array<ActionCategoryDecl, kActionCategoryCount> kCategories{{
     {"5.   Warp image", "TMenuWarp", "Image warping ...", false, false, "warp", K::Interactive,
      true, noParams, nullptr, nullptr},
     {"6.   Pixels shifting", "TMenuShift", "Shift combining ...", true, true, "shift", K::InPlace,
-     false, noParams, nullptr, nullptr},
+     false, shiftParams, shiftBlock, shiftEngine},
     {"7.   Simple 3x3 filters", "TMenuFilterA", "Apply 3x3 filters ...", true, false, "filter3x3",
-     K::InPlace, false, noParams, nullptr, nullptr},
+     K::InPlace, false, filter3x3Params, filter3x3Block, filter3x3Engine, filter3x3BatchArguments},
     {"8.   Retouch", "TMenuRtch", "Retouch tools ...", false, false, "retouch", K::Interactive,
      true, noParams, nullptr, nullptr},
     {"9.   Fast IPL filters", "TMenuFilterB", "IPL Filters ...", true, false, "ipl", K::Filter,

@@ -38,6 +38,10 @@ struct ActionCategoryDecl {
   void* (*block)(App& app);
   // The built-in engine; null until the category is built.
   const CategoryEngine* (*engine)();
+  // The batch command's NAME=VALUE arguments before they are applied: loads
+  // what a list choice stands for (a preset, a user file) and takes the
+  // arguments that are no field. False with `error` set refuses the run.
+  bool (*batchArguments)(App& app, QStringList& arguments, QString& error) = nullptr;
 };
 
 // The categories by index; the index is the action kind macros store.

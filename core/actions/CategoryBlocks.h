@@ -2,6 +2,9 @@
 
 #include "kernels/actions/ColourAdjust.h"
 #include "kernels/actions/ColourExchange.h"
+#include "kernels/actions/Filter3x3.h"
+#include "kernels/actions/FilterFile.h"
+#include "kernels/actions/PixelShift.h"
 
 namespace q24 {
 
@@ -11,6 +14,10 @@ namespace q24 {
 struct ActionBlocks {
   AdjustOptions adjust;
   ColorsOptions colors;
+  ShiftOptions shift;
+  Filter3x3Options filter3x3;
+  // The block a ".F33" file is read into and written from.
+  FilterFileBytes filterFile{};
 };
 
 }  // namespace q24

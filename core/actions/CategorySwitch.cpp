@@ -3,6 +3,7 @@
 #include "core/actions/ActionEngine.h"
 #include "core/actions/ApplyPipeline.h"
 #include "core/actions/Categories.h"
+#include "core/actions/filter3x3/FilterAction.h"
 #include "core/app/App.h"
 #include "core/paint/strokes/ToolMenus.h"
 
@@ -148,6 +149,7 @@ void registerActions(App& app) {
     app.actions.engines[std::size_t(i)] = c.engine ? c.engine() : nullptr;
   }
   setStrokeMergeHooks(app, app.actions.engines[0]);
+  registerFilter3x3Files(app);
   app.hooks.reapplyCategory = [](App& a) { reapplyCategoryOnPage(a); };
   // Interactive categories take the page's mouse; the others leave it to
   // the brush.

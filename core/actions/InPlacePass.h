@@ -30,12 +30,18 @@ class InPlacePass final : public ActionPass {
   using MergeRowFn = void (*)(const Work&, const InPlaceMergeRow&, const MergeSettings&,
                               const RestrictionSettings&, RandomGenerator&);
 
+  // `readsNeighbours`: a row reads other backup rows than its own, so rows
+  // are committed only after the pass.
   InPlacePass(const InPlaceContext& context, Work work, ImageRowFn imageRowFn,
-              MergeRowFn mergeRowFn)
-      : c_(context), work_(std::move(work)), imageRow_(imageRowFn), mergeRow_(mergeRowFn) {}
+              MergeRowFn mergeRowFn, bool readsNeighbours = false)
+      : c_(context),
+        work_(std::move(work)),
+        imageRow_(imageRowFn),
+        mergeRow_(mergeRowFn),
+        readsNeighbours_(readsNeighbours) {}
 
   void imageRow(int row) override;
-  bool rowLocal() const override { return true; }
+  bool rowLocal() const override { return !readsNeighbours_; }
   bool parallelRows() const override { return c_.settings.drawsNoRandom(); }
   void mergeRow(const RegionRow& r) override;
 
@@ -44,6 +50,7 @@ class InPlacePass final : public ActionPass {
   Work work_;
   ImageRowFn imageRow_;
   MergeRowFn mergeRow_;
+  bool readsNeighbours_;
 };
 
 // Strokes of an in-place category: the press prepares the category's pass

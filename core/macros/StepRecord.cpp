@@ -1,9 +1,12 @@
 #include "core/macros/StepRecord.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
 #include "core/actions/Categories.h"
+#include "kernels/numerics/Rounding.h"
 #include "kernels/records/Latin1.h"
 #include "kernels/records/LittleEndian.h"
 
@@ -48,12 +51,14 @@ StepRecord encodeStep(int category, const void* block, const StepRecord& base) {
   for (const ParamDecl& d : categoryParams(category)) {
     const MacroSlot& m = d.macro;
     if (m.kind == MacroSlot::Word && validWord(m.index)) {
-      // Whole numbers and switches as 32-bit words; a double is truncated.
+      // Whole numbers and switches as 32-bit words; a double is rounded to
+      // the nearest whole number, ties to even, as the blocks use it.
       const double v = readParam(block, d);
-      storeLittleEndian<std::int32_t>(r.data() + wordOffset(m.index),
-                                      d.type == ParamType::Colour
-                                          ? std::int32_t(swapRedBlue(std::uint32_t(v)))
-                                          : std::int32_t(std::trunc(v)));
+      storeLittleEndian<std::int32_t>(
+          r.data() + wordOffset(m.index),
+          d.type == ParamType::Colour
+              ? std::int32_t(swapRedBlue(std::uint32_t(v)))
+              : std::int32_t(std::clamp<double>(nearest(v), INT32_MIN, INT32_MAX)));
     } else if (m.kind == MacroSlot::Double && validDouble(m.index, d.count)) {
       for (int e = 0; e < d.count; ++e)
         storeLittleEndian<double>(r.data() + doubleOffset(m.index + e), readParam(block, d, e));

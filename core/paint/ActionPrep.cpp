@@ -1,6 +1,7 @@
 #include "core/paint/ActionPrep.h"
 
 #include "core/app/App.h"
+#include "kernels/actions/PixelShift.h"
 #include "kernels/numerics/FixedPoint.h"
 #include "kernels/paint/Bgr.h"
 
@@ -49,7 +50,7 @@ CombineSettings combineSettingsOf(const App& app) {
   s.bitShift = d.bitShift;
   s.divisor = bgrOf(app.colors.multiply);
   s.background = bgrOf(app.colors.background);
-  s.bumpScale = float(app.paint.shiftBumpScale);
+  s.bumpScale = float(roundedBumpScale(app.actions.blocks.shift.bumpScale));
   s.write = channelWriteOf(app);
   return s;
 }

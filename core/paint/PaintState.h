@@ -96,8 +96,6 @@ struct PaintState {
   ActionWorking work;
   DrawWorking drawWork;
   CloneSource clone;
-  // The pixel-shifting panel's bump scale, read by "Bump" and "Bump color".
-  int shiftBumpScale = 1;
 };
 
 }  // namespace q24

@@ -61,6 +61,8 @@ struct ParamDecl {
   const char* settingsKey = nullptr;
   MacroSlot macro = {};
   int resetGroup = -1;  // -1: reset by nobody
+  // Radio: the buttons numbered downwards from firstRadio.
+  bool radiosDescending = false;
 };
 
 // A field of a block by its row (and array element).

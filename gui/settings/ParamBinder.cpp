@@ -32,7 +32,8 @@ QWidget* radioGroup(const ParamDecl& d, QWidget* parent) {
   group->setObjectName(latin1(d.control) + QStringLiteral("Buttons"));
   for (std::size_t i = 0; i < d.items.size(); ++i) {
     auto* radio = new QRadioButton(latin1(d.items[i]), box);
-    radio->setObjectName(latin1(d.control) + QString::number(d.firstRadio + int(i)));
+    const int number = d.radiosDescending ? d.firstRadio - int(i) : d.firstRadio + int(i);
+    radio->setObjectName(latin1(d.control) + QString::number(number));
     group->addButton(radio, int(i));
     layout->addWidget(radio);
   }

@@ -31,7 +31,7 @@ expect 2 "amount2=101 is out of range -100..100" apply adjust amount2=101 "$work
 expect 2 "operation=17 is out of range" apply colors operation=17 "$work/in.ppm" "$work/keep.png"
 expect 2 "mode=25 is out of range 0..20" apply draw mode=25 "$work/in.ppm" "$work/keep.png"
 expect 2 "no such category" apply paint "$work/in.ppm" "$work/keep.png"
-expect 2 "is not available yet" apply shift "$work/in.ppm" "$work/keep.png"
+expect 2 "is not available yet" apply ipl "$work/in.ppm" "$work/keep.png"
 expect 2 "unknown parameter radius" apply draw radius=2 "$work/in.ppm" "$work/keep.png"
 expect 2 "mode is given twice" apply draw mode=1 mode=2 "$work/in.ppm" "$work/keep.png"
 expect 2 "foreground=red is out of range" apply draw foreground=red "$work/in.ppm" "$work/keep.png"
