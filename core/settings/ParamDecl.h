@@ -41,6 +41,7 @@ enum class ParamWidget : std::uint8_t {
   // A vertical track bar with the maximum at the top; its position is the
   // negated value, as the sliders of the colour panels have it.
   VerticalTrack,
+  Label,  // a label showing the value; the form changes it
 };
 
 struct ParamDecl {

@@ -8,6 +8,8 @@
 #include "gui/actions/TMenuAdjust.h"
 #include "gui/actions/TMenuColors.h"
 #include "gui/actions/TMenuDraw.h"
+#include "gui/actions/TMenuFilterA.h"
+#include "gui/actions/TMenuShift.h"
 
 namespace q24 {
 namespace {
@@ -15,6 +17,8 @@ namespace {
 constexpr int kDraw = 0;
 constexpr int kAdjust = 1;
 constexpr int kColors = 2;
+constexpr int kShift = 5;
+constexpr int kFilter3x3 = 6;
 constexpr int kOrnaments = 13;
 
 QWidget* placeholderPanel(int category, QWidget* parent) {
@@ -41,6 +45,10 @@ QWidget* makeActionPanel(App& app, int category, QWidget* parent) {
       return new TMenuAdjust(app, parent);
     case kColors:
       return new TMenuColors(app, parent);
+    case kShift:
+      return new TMenuShift(app, parent);
+    case kFilter3x3:
+      return new TMenuFilterA(app, parent);
     default:
       return placeholderPanel(category, parent);
   }

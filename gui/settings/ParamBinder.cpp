@@ -74,6 +74,7 @@ QWidget* ParamBinder::makeControl(const ParamDecl& d, QWidget* parent) {
     connect(pair, &SpinTrack::valueChanged, this, changedSignal);
     return pair;
   }
+  if (d.widget == ParamWidget::Label) return new QLabel(QStringLiteral("0"), parent);
   if (d.widget == ParamWidget::VerticalTrack) {
     auto* track = new QSlider(Qt::Vertical, parent);
     track->setRange(-int(d.max), -int(d.min));
@@ -145,6 +146,7 @@ double ParamBinder::read(const Bound& b) const {
   if (auto* swatch = qobject_cast<ColorSwatch*>(b.control))
     return swatch->color().rgb() & 0xFFFFFFu;
   if (auto* group = b.control->findChild<QButtonGroup*>()) return std::max(0, group->checkedId());
+  if (auto* label = qobject_cast<QLabel*>(b.control)) return label->text().toDouble();
   return b.decl->defaultValue;
 }
 
@@ -165,6 +167,8 @@ void ParamBinder::write(const Bound& b, double value) {
     swatch->setColor(QColor::fromRgb(QRgb(std::uint32_t(value))));
   } else if (auto* group = b.control->findChild<QButtonGroup*>()) {
     if (QAbstractButton* button = group->button(int(value))) button->setChecked(true);
+  } else if (auto* label = qobject_cast<QLabel*>(b.control)) {
+    label->setText(QString::number(value));
   }
 }
 

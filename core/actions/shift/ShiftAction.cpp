@@ -1,7 +1,9 @@
 #include "core/actions/shift/ShiftAction.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 
 #include "core/actions/InPlacePass.h"
@@ -101,6 +103,7 @@ std::span<const ParamDecl> shiftParams() {
        .max = INT_MAX,
        .defaultValue = 0,
        .offset = offsetof(S, ud),
+       .widget = ParamWidget::Label,
        .macro = {M::Word, 5}},
       {.name = "lr",
        .control = "ShiftLR",
@@ -110,6 +113,7 @@ std::span<const ParamDecl> shiftParams() {
        .max = INT_MAX,
        .defaultValue = 0,
        .offset = offsetof(S, lr),
+       .widget = ParamWidget::Label,
        .macro = {M::Word, 6}},
       {.name = "zeroGradient",
        .control = "Shift_rbt",
@@ -139,6 +143,16 @@ const CategoryEngine* shiftEngine() {
       .strokeMerge = inPlaceStrokeMerge,
   };
   return &engine;
+}
+
+bool shiftBatchArguments(App&, QStringList& arguments, QString&) {
+  for (QString& a : arguments) {
+    if (a.section(QLatin1Char('='), 0, 0) != QLatin1String("bumpScale")) continue;
+    bool number = false;
+    const double v = a.section(QLatin1Char('='), 1).toDouble(&number);
+    if (number && std::isfinite(v)) a = QStringLiteral("bumpScale=%1").arg(std::clamp(v, 0.0, 4.0));
+  }
+  return true;
 }
 
 void shiftStep(ShiftOptions& o, int tag) {
