@@ -103,7 +103,7 @@ void writeParam(void* record, const ParamDecl& d, double value, int element) {
 
 void resetParams(void* record, std::span<const ParamDecl> table) {
   for (const ParamDecl& d : table)
-    for (int e = 0; e < d.count; ++e) writeParam(record, d, d.defaultValue, e);
+    for (int e = 0; e < d.count; ++e) writeParam(record, d, d.defaultOf(e), e);
 }
 
 void clampParams(void* record, std::span<const ParamDecl> table) {

@@ -64,6 +64,13 @@ struct ParamDecl {
   int resetGroup = -1;  // -1: reset by nobody
   // Radio: the buttons numbered downwards from firstRadio.
   bool radiosDescending = false;
+  // Arrays whose elements start from different values (else defaultValue).
+  std::span<const double> elementDefaults = {};
+
+  double defaultOf(int element) const {
+    return std::size_t(element) < elementDefaults.size() ? elementDefaults[std::size_t(element)]
+                                                         : defaultValue;
+  }
 };
 
 // A field of a block by its row (and array element).

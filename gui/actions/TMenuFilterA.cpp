@@ -25,22 +25,23 @@ TMenuFilterA::TMenuFilterA(App& app, QWidget* parent) : QWidget(parent), app_(ap
   for (int i = 0; i < 9; ++i) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("FilterA_k%1").arg(i));
-    edit->setFixedSize(40, 22);
+    edit->setFixedSize(44, 22);
     edit->setAlignment(Qt::AlignRight);
     connect(edit, &QLineEdit::textEdited, this, [this, i] { coefficientEdited(i); });
     coefficients_[std::size_t(i)] = edit;
     grid->addWidget(edit, i / 3, i % 3);
   }
+  auto* top = new QHBoxLayout;
+  top->addStretch(1);
+  top->addLayout(grid);
+  top->addStretch(1);
   auto* values = new QGridLayout;
   values->addWidget(binder_->label("bias"), 0, 0);
   values->addWidget(binder_->control("bias"), 0, 1);
   values->addWidget(binder_->label("div"), 1, 0);
   values->addWidget(binder_->control("div"), 1, 1);
   values->addWidget(binder_->control("wrap"), 2, 0, 1, 2);
-  auto* top = new QHBoxLayout;
-  top->addLayout(grid);
-  top->addSpacing(6);
-  top->addLayout(values, 1);
+  values->setColumnStretch(1, 1);
 
   auto* filters = new QPushButton(QStringLiteral("Filters"), this);
   filters->setObjectName(QStringLiteral("FilterA_btn1"));
@@ -74,6 +75,7 @@ TMenuFilterA::TMenuFilterA(App& app, QWidget* parent) : QWidget(parent), app_(ap
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(3);
   layout->addLayout(top);
+  layout->addLayout(values);
   layout->addWidget(binder_->control("kind"), 2);
   layout->addLayout(buttons);
   layout->addWidget(lists_, 4);

@@ -30,6 +30,9 @@ const auto kPresetNames = [] {
   return names;
 }();
 
+// The block starts as the first preset, "Soften".
+constexpr double kSoften[] = {1, 1, 1, 1, 9, 1, 1, 1, 1};
+
 Filter3x3Options& blockOf(App& app) {
   return app.actions.blocks.filter3x3;
 }
@@ -128,7 +131,8 @@ std::span<const ParamDecl> filter3x3Params() {
        .defaultValue = 0,
        .offset = offsetof(F, k),
        .count = 9,
-       .macro = {M::Double, 0}},
+       .macro = {M::Double, 0},
+       .elementDefaults = kSoften},
   };
   return rows;
 }
