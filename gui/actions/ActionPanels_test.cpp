@@ -23,12 +23,12 @@ TEST(ActionBook, TheListSwitchesPanelsAndTheButtonFlipsTheBook) {
   EXPECT_NE(f.window.findChild<TMenuDraw*>(), nullptr);
 
   // A click on the list goes through the core, which shows the new panel.
-  emit list->itemClicked(list->item(5));
+  emit list->itemClicked(list->item(8));
   testing::settle();
-  EXPECT_EQ(f.app.actions.currentCategory, 5);
-  EXPECT_EQ(button->text(), "6.   Pixels shifting");
+  EXPECT_EQ(f.app.actions.currentCategory, 8);
+  EXPECT_EQ(button->text(), "9.   Fast IPL filters");
   EXPECT_EQ(book->currentWidget()->objectName(), "APageAction");
-  auto* panel = f.window.findChild<QWidget*>(QStringLiteral("TMenuShift"));
+  auto* panel = f.window.findChild<QWidget*>(QStringLiteral("TMenuFilterB"));
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->findChild<QLabel*>()->text().contains("not available yet"));
   EXPECT_EQ(f.window.findChild<TMenuDraw*>(), nullptr) << "the Draw panel is gone";
