@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "core/actions/ActionEngine.h"
@@ -15,6 +18,8 @@
 #include "core/pages/NewImage.h"
 #include "core/paint/ActionPrep.h"
 #include "core/regions/Contour.h"
+#include "kernels/actions/Filter3x3.h"
+#include "kernels/actions/PixelShift.h"
 #include "kernels/numerics/Random.h"
 #include "kernels/paint/CombineModes.h"
 #include "kernels/paint/DrawPass.h"
@@ -125,7 +130,7 @@ void BM_ApplyContour_Draw(benchmark::State& state) {
 // but for `set`. The peers
 // are the closest OpenCV calls from the backup plane into the image plane.
 template <class Set>
-void colourPass(benchmark::State& state, int category, Set&& set) {
+void colourPass(benchmark::State& state, int category, Set&& set, bool allCores = true) {
   ApplyBench b(kWidth, kHeight);
   b.app.paint.channels.transparency = 0;
   b.app.actions.currentCategory = category;
@@ -135,7 +140,7 @@ void colourPass(benchmark::State& state, int category, Set&& set) {
     prepareActionSettings(b.app);
     const std::unique_ptr<ActionPass> pass = engine.prepare(b.app, ApplyPath::Image);
     const auto row = [&](int r) { pass->imageRow(r); };
-    if (pass->parallelRows())
+    if (allCores && pass->parallelRows())
       runRowsInBands(b.app, kHeight, row);
     else
       runRowsWithProgress(b.app, kHeight, row);
@@ -260,6 +265,80 @@ void BM_AdjustBrightness_Restricted(benchmark::State& state) {
   });
 }
 
+// The neighbourhood categories on one thread, beside one-thread peers.
+void filterPass(benchmark::State& state, int preset, FilterKind kind) {
+  colourPass(
+      state, 6,
+      [preset, kind](App& app) {
+        loadFilter3x3Preset(app.actions.blocks.filter3x3, preset);
+        app.actions.blocks.filter3x3.kind = int(kind);
+      },
+      false);
+}
+
+void BM_Filter3x3_Linear(benchmark::State& state) {
+  filterPass(state, 2, FilterKind::Linear);  // "Sharpen"
+}
+void BM_Filter3x3_ClColor(benchmark::State& state) {
+  filterPass(state, 10, FilterKind::ClosestColour);
+}
+void BM_Filter3x3_Difference(benchmark::State& state) {
+  filterPass(state, 15, FilterKind::Difference);
+}
+void BM_Filter3x3_MinMax(benchmark::State& state) {
+  filterPass(state, 17, FilterKind::MinMax);
+}
+void BM_Filter3x3_ArithBool(benchmark::State& state) {
+  filterPass(state, 24, FilterKind::ArithBool);
+}
+void BM_Filter3x3_Dislocate(benchmark::State& state) {
+  filterPass(state, 26, FilterKind::Dislocate);
+}
+// "Sharpen" as cv::filter2D sees it: k / Div, border replicated.
+void BM_Filter3x3_Linear_Peer(benchmark::State& state) {
+  cv::setNumThreads(1);
+  PeerPlanes p;
+  const cv::Matx33f kernel(-1, -1, -1, -1, 12, -1, -1, -1, -1);
+  const cv::Mat k = cv::Mat(kernel) / 4.0f;
+  p.run(state, [&](const cv::Mat& from, cv::Mat to) {
+    cv::filter2D(from, to, -1, k, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+  });
+  cv::setNumThreads(-1);
+}
+
+void shiftPass(benchmark::State& state, CombineMode mode, int lr, double bumpScale = 1) {
+  colourPass(
+      state, 5,
+      [=](App& app) {
+        ShiftOptions& s = app.actions.blocks.shift;
+        s.mode = int(mode);
+        s.lr = lr;
+        s.bumpScale = bumpScale;
+      },
+      false);
+}
+
+void BM_ShiftPass_Normal(benchmark::State& state) {
+  shiftPass(state, CombineMode::Normal, 1);
+}
+void BM_ShiftPass_Add(benchmark::State& state) {
+  shiftPass(state, CombineMode::Add, 1);
+}
+void BM_ShiftPass_ZeroGradient(benchmark::State& state) {
+  shiftPass(state, CombineMode::Normal, 0);
+}
+void BM_ShiftPass_Bump(benchmark::State& state) {
+  shiftPass(state, CombineMode::Bump, 1, 2);
+}
+void BM_ShiftPass_Peer(benchmark::State& state) {
+  PeerPlanes p;
+  for (auto _ : state) {
+    std::memcpy(p.image.data(), p.backup.data(), p.image.view().byteSize());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * kWidth * kHeight * 3);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ApplyImage_Draw)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -284,4 +363,19 @@ Q24_COLOUR_BENCH(BM_AdjustLMH);
 Q24_COLOUR_BENCH(BM_ColorsMinMax);
 Q24_COLOUR_BENCH(BM_ColorsExchange);
 BENCHMARK(BM_AdjustBrightness_Restricted)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace q24
+
+namespace q24 {
+BENCHMARK(BM_Filter3x3_Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter3x3_Linear_Peer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter3x3_ClColor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter3x3_Difference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter3x3_MinMax)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter3x3_ArithBool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter3x3_Dislocate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShiftPass_Normal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShiftPass_Add)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShiftPass_Peer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShiftPass_ZeroGradient)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShiftPass_Bump)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace q24

@@ -15,12 +15,27 @@ namespace q24::colour_simd {
 using AdjustKernel = int (*)(const AdjustWork&, const std::uint8_t*, std::uint8_t*, int);
 using ColorsKernel = int (*)(const ColorsWork&, const std::uint8_t*, std::uint8_t*, int);
 
+// "Linear" 3x3 over the interleaved bytes [from, to) of a row (a byte's left
+// and right neighbours are 3 bytes away), for coefficients whose sums fit 16
+// bits (sum of |k| times 255 below 32768) and the limits 0..255: trunc(S /
+// div) + bias, saturated to a byte. Returns the byte index it reached.
+struct LinearRows {
+  std::int16_t k[9];
+  std::int32_t div;
+  std::int32_t bias;
+  const std::uint8_t* above;
+  const std::uint8_t* centre;
+  const std::uint8_t* below;
+};
+using LinearKernel = int (*)(const LinearRows&, int from, int to, std::uint8_t* out);
+
 struct Kernels {
   const char* name;
   AdjustKernel minMedMax;
   AdjustKernel lmh;
   AdjustKernel hsv;
   ColorsKernel minMax;
+  LinearKernel linear3x3;
 };
 
 // The widest set this processor runs, chosen once.

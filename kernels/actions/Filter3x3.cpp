@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernels/actions/ColourSimd.h"
 #include "kernels/imaging/Warp.h"
 
 namespace q24 {
@@ -168,6 +169,14 @@ inline const std::uint8_t* rowAt(const PlaneView& p, int r, bool wrap) {
 // 32 bits and the limits are 0..255; the caller checks.
 void linearBytes(const Filter3x3Work& w, const std::uint8_t* above, const std::uint8_t* centre,
                  const std::uint8_t* below, int from, int to, std::uint8_t* out) {
+  std::int64_t spread = 0;
+  for (std::int64_t k : w.k) spread += abs64(k);
+  if (spread * 255 < 32768) {
+    colour_simd::LinearRows rows{{},   std::int32_t(w.div), std::int32_t(w.bias), above, centre,
+                                 below};
+    for (int i = 0; i < 9; ++i) rows.k[i] = std::int16_t(w.k[std::size_t(i)]);
+    from = colour_simd::kernels().linear3x3(rows, from, to, out);
+  }
   std::int32_t k[9];
   for (int i = 0; i < 9; ++i) k[i] = std::int32_t(w.k[std::size_t(i)]);
   const std::int32_t bias = std::int32_t(w.bias);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "kernels/actions/ColourSimd.h"
 #include "kernels/actions/FilterFile.h"
 #include "kernels/records/LittleEndian.h"
 
@@ -128,6 +130,35 @@ TEST(Filter3x3, RowsMatchThePixelRules) {
         }
     }
   }
+}
+
+// Every SIMD build of the byte rows against the plain sum.
+TEST(Filter3x3, EverySimdBuildOfLinearRows) {
+  std::vector<const colour_simd::Kernels*> sets{&colour_simd::baselineKernels()};
+  if (const colour_simd::Kernels* wide = colour_simd::avx2Kernels()) sets.push_back(wide);
+  RandomGenerator rng(31);
+  std::vector<std::uint8_t> rows[3];
+  for (auto& r : rows)
+    for (int i = 0; i < 300; ++i) r.push_back(std::uint8_t(rng.random(256)));
+  for (const colour_simd::Kernels* set : sets)
+    for (int trial = 0; trial < 50; ++trial) {
+      colour_simd::LinearRows l{{},
+                                rng.random(13) - 6,
+                                rng.random(400) - 200,
+                                rows[0].data(),
+                                rows[1].data(),
+                                rows[2].data()};
+      if (l.div == 0) l.div = 1;
+      for (auto& k : l.k) k = std::int16_t(rng.random(29) - 14);  // at most 9 * 14 * 255 in sum
+      std::vector<std::uint8_t> out(300);
+      const int done = set->linear3x3(l, 3, 297, out.data());
+      for (int j = 3; j < done; ++j) {
+        int s = 0;
+        for (int i = 0; i < 9; ++i) s += l.k[i] * rows[i / 3][std::size_t(j + 3 * (i % 3 - 1))];
+        const int v = std::clamp(s / l.div + l.bias, 0, 255);
+        ASSERT_EQ(out[std::size_t(j)], v) << set->name << " byte " << j;
+      }
+    }
 }
 
 TEST(FilterFile, FieldsSitAtTheirOffsets) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <opencv2/core/hal/intrin.hpp>
+
 #include "kernels/numerics/Rounding.h"
 #include "kernels/paint/CombineKernels.h"
 
@@ -52,13 +54,55 @@ bool plainPass(const ShiftWork& w) {
          c.variation == 0 && c.mutationBits == 0 && !c.limits.active();
 }
 
-// out[j] = mode(prepared pixel byte, source byte) over n bytes.
+// out[j] = mode(pixel byte, source byte) over n bytes, the pixel byte first
+// complemented and shifted when the pass asks (a table then).
+// The modes that are single byte instructions, a register at a time;
+// returns the bytes done.
+template <CombineMode M>
+int registerBytes(std::uint8_t* image, const std::uint8_t* source, int n) {
+#if CV_SIMD
+  using enum CombineMode;
+  constexpr bool simple =
+      M == Add || M == Sub || M == Higher || M == Lower || M == Xor || M == And || M == Or;
+  if constexpr (simple) {
+    constexpr int lanes = cv::v_uint8::nlanes;
+    int j = 0;
+    for (; j + lanes <= n; j += lanes) {
+      const cv::v_uint8 p = cv::vx_load(image + j), c = cv::vx_load(source + j);
+      cv::v_uint8 r;
+      if constexpr (M == Add) r = p + c;  // saturating: clamped to 0..255
+      if constexpr (M == Sub) r = p - c;
+      if constexpr (M == Higher) r = cv::v_max(p, c);
+      if constexpr (M == Lower) r = cv::v_min(p, c);
+      if constexpr (M == Xor) r = p ^ c;
+      if constexpr (M == And) r = p & c;
+      if constexpr (M == Or) r = p | c;
+      cv::v_store(image + j, r);
+    }
+    return j;
+  }
+#endif
+  (void)image, (void)source, (void)n;
+  return 0;
+}
+
 template <CombineMode M>
 void bytewise(std::uint8_t* image, const std::uint8_t* source, int n,
-              const std::array<std::uint8_t, 256>& prepared) {
+              const std::array<std::uint8_t, 256>* prepared) {
+  if (!prepared) {
+    const int done = registerBytes<M>(image, source, n);
+    image += done;
+    source += done;
+    n -= done;
+  }
+  if (prepared) {
+    for (int j = 0; j < n; ++j)
+      image[j] = std::uint8_t(
+          combine_detail::channelResult<M>((*prepared)[image[j]], source[j], 0, 255, 1));
+    return;
+  }
   for (int j = 0; j < n; ++j)
-    image[j] =
-        std::uint8_t(combine_detail::channelResult<M>(prepared[image[j]], source[j], 0, 255, 1));
+    image[j] = std::uint8_t(combine_detail::channelResult<M>(image[j], source[j], 0, 255, 1));
 }
 
 template <CombineMode M>
@@ -70,10 +114,13 @@ void plainRow(const ShiftWork& w, std::uint8_t* image, const std::uint8_t* sourc
     std::memcpy(image, source + rest, head);
     std::memcpy(image + head, source, rest);
   } else {
-    std::array<std::uint8_t, 256> prepared;
-    for (int v = 0; v < 256; ++v)
-      prepared[std::size_t(v)] =
-          std::uint8_t(preparePixelChannel(v, w.combine.complement, w.combine.bitShift));
+    std::array<std::uint8_t, 256> table;
+    const bool prepares = w.combine.complement || w.combine.bitShift != 0;
+    if (prepares)
+      for (int v = 0; v < 256; ++v)
+        table[std::size_t(v)] =
+            std::uint8_t(preparePixelChannel(v, w.combine.complement, w.combine.bitShift));
+    const std::array<std::uint8_t, 256>* prepared = prepares ? &table : nullptr;
     bytewise<M>(image, source + rest, int(head), prepared);
     bytewise<M>(image + head, source, int(rest), prepared);
   }

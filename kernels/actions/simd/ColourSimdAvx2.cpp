@@ -27,7 +27,8 @@ namespace q24::colour_simd {
 const Kernels* avx2Kernels() {
 #if defined(__AVX2__)
   static const bool present = __builtin_cpu_supports("avx2");
-  static const Kernels k{"avx2", avx2::minMedMax, avx2::lmh, avx2::hsv, avx2::minMax};
+  static const Kernels k{"avx2",    avx2::minMedMax, avx2::lmh,
+                         avx2::hsv, avx2::minMax,    avx2::linear3x3};
   return present ? &k : nullptr;
 #else
   return nullptr;

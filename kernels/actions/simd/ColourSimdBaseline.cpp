@@ -18,16 +18,19 @@ int none(const AdjustWork&, const std::uint8_t*, std::uint8_t*, int) {
 int noneColors(const ColorsWork&, const std::uint8_t*, std::uint8_t*, int) {
   return 0;
 }
+int noneLinear(const LinearRows&, int from, int, std::uint8_t*) {
+  return from;
+}
 
 }  // namespace
 #endif
 
 const Kernels& baselineKernels() {
 #if CV_SIMD
-  static const Kernels k{"baseline", baseline::minMedMax, baseline::lmh, baseline::hsv,
-                         baseline::minMax};
+  static const Kernels k{"baseline",    baseline::minMedMax, baseline::lmh,
+                         baseline::hsv, baseline::minMax,    baseline::linear3x3};
 #else
-  static const Kernels k{"none", none, none, none, noneColors};
+  static const Kernels k{"none", none, none, none, noneColors, noneLinear};
 #endif
   return k;
 }

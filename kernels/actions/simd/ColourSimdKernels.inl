@@ -291,4 +291,32 @@ int minMax(const ColorsWork& w, const std::uint8_t* in, std::uint8_t* out, int n
 }
 
 
+int linear3x3(const LinearRows& rows, int from, int to, std::uint8_t* out) {
+  v_int16 k[9];
+  for (int i = 0; i < 9; ++i) k[i] = cv::vx_setall_s16(rows.k[i]);
+  const v_float32 div = cv::vx_setall_f32(float(rows.div));
+  const v_int32 bias = cv::vx_setall_s32(rows.bias);
+  const std::uint8_t* source[3] = {rows.above, rows.centre, rows.below};
+  int j = from;
+  for (; j + kLanes <= to; j += kLanes) {
+    v_int16 sum[2] = {cv::vx_setzero_s16(), cv::vx_setzero_s16()};
+    for (int i = 0; i < 9; ++i) {
+      v_uint16 half[2];
+      cv::v_expand(cv::vx_load(source[i / 3] + j + 3 * (i % 3 - 1)), half[0], half[1]);
+      for (int h = 0; h < 2; ++h)
+        sum[h] = sum[h] + cv::v_mul_wrap(cv::v_reinterpret_as_s16(half[h]), k[i]);
+    }
+    v_int32 s[4];
+    cv::v_expand(sum[0], s[0], s[1]);
+    cv::v_expand(sum[1], s[2], s[3]);
+    for (v_int32& v : s) {
+      // Below 2^23 a float quotient truncates to the integer quotient.
+      if (rows.div != 1) v = cv::v_trunc(cv::v_cvt_f32(v) / div);
+      v = v + bias;
+    }
+    cv::v_store(out + j, cv::v_pack_u(cv::v_pack(s[0], s[1]), cv::v_pack(s[2], s[3])));
+  }
+  return j;
+}
+
 }  // namespace q24::colour_simd::Q24_SIMD_NAMESPACE
