@@ -28,6 +28,7 @@ void printList(const App& app) {
     std::printf("%-11s %2d  %-26s %s\n", c.shortName, i + 1, c.listText,
                 readinessText(categoryReadiness(app, i)).toLocal8Bit().constData());
     putLines(describeParams(c.params()));
+    if (c.batchArgumentsHelp) std::puts(c.batchArgumentsHelp);
   }
   std::puts("Shared by every category:");
   putLines(describeParams(sharedApplyParams()));

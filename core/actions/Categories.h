@@ -42,6 +42,8 @@ struct ActionCategoryDecl {
   // what a list choice stands for (a preset, a user file) and takes the
   // arguments that are no field. False with `error` set refuses the run.
   bool (*batchArguments)(App& app, QStringList& arguments, QString& error) = nullptr;
+  // What --list says of the arguments batchArguments takes besides the fields.
+  const char* batchArgumentsHelp = nullptr;
 };
 
 // The categories by index; the index is the action kind macros store.

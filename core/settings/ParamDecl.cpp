@@ -241,9 +241,15 @@ QStringList describeParams(std::span<const ParamDecl> table) {
                        : d.type == ParamType::Double ? "number"
                        : d.type == ParamType::Colour ? "colour"
                                                      : "integer";
-    lines << QStringLiteral("  %1  %2  %3  default %4")
-                 .arg(QLatin1String(d.name), QLatin1String(type), paramRangeText(d),
-                      paramValueText(d, d.defaultValue));
+    QStringList defaults;
+    for (int e = 0; e < d.count; ++e) defaults << paramValueText(d, d.defaultOf(e));
+    if (defaults.count(defaults.front()) == defaults.size())
+      defaults = QStringList{defaults.front()};
+    const QString count =
+        d.count > 1 ? QStringLiteral(" x%1 (comma list)").arg(d.count) : QString();
+    lines << QStringLiteral("  %1  %2%3  %4  default %5")
+                 .arg(QLatin1String(d.name), QLatin1String(type), count, paramRangeText(d),
+                      defaults.join(QLatin1Char(',')));
   }
   return lines;
 }
