@@ -99,7 +99,7 @@ StepFault decodeStep(std::span<const std::uint8_t, kStepRecordBytes> record, voi
       for (int e = 0; e < d.count; ++e) {
         double v = loadLittleEndian<double>(record.data() + doubleOffset(m.index + e));
         // Whole-number parameters stored as doubles come back truncated.
-        if (d.type != ParamType::Double) v = std::isfinite(v) ? std::trunc(v) : d.defaultValue;
+        if (d.type != ParamType::Double) v = std::isfinite(v) ? std::trunc(v) : d.defaultOf(e);
         writeParam(block, d, v, e);
       }
     }

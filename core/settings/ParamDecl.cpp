@@ -82,7 +82,7 @@ double readParam(const void* record, const ParamDecl& d, int element) {
 }
 
 void writeParam(void* record, const ParamDecl& d, double value, int element) {
-  if (std::isnan(value)) value = d.defaultValue;
+  if (std::isnan(value)) value = d.defaultOf(element);
   switch (d.type) {
     case ParamType::Bool:
       fieldAt<bool>(record, d, element) = value != 0;

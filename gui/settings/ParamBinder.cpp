@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -146,7 +147,7 @@ double ParamBinder::read(const Bound& b) const {
   if (auto* swatch = qobject_cast<ColorSwatch*>(b.control))
     return swatch->color().rgb() & 0xFFFFFFu;
   if (auto* group = b.control->findChild<QButtonGroup*>()) return std::max(0, group->checkedId());
-  if (auto* label = qobject_cast<QLabel*>(b.control)) return label->text().toDouble();
+  if (auto* label = qobject_cast<QLabel*>(b.control)) return double(label->text().toLongLong());
   return b.decl->defaultValue;
 }
 
@@ -168,7 +169,7 @@ void ParamBinder::write(const Bound& b, double value) {
   } else if (auto* group = b.control->findChild<QButtonGroup*>()) {
     if (QAbstractButton* button = group->button(int(value))) button->setChecked(true);
   } else if (auto* label = qobject_cast<QLabel*>(b.control)) {
-    label->setText(QString::number(value));
+    label->setText(QString::number(qint64(std::llround(value))));
   }
 }
 

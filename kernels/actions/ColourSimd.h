@@ -18,7 +18,8 @@ using ColorsKernel = int (*)(const ColorsWork&, const std::uint8_t*, std::uint8_
 // "Linear" 3x3 over the interleaved bytes [from, to) of a row (a byte's left
 // and right neighbours are 3 bytes away), for coefficients whose sums fit 16
 // bits (sum of |k| times 255 below 32768) and the limits 0..255: trunc(S /
-// div) + bias, saturated to a byte. Returns the byte index it reached.
+// div) + bias, saturated to a byte, into out[j - outBase]. Returns the byte
+// index it reached.
 struct LinearRows {
   std::int16_t k[9];
   std::int32_t div;
@@ -26,6 +27,7 @@ struct LinearRows {
   const std::uint8_t* above;
   const std::uint8_t* centre;
   const std::uint8_t* below;
+  int outBase;  // `out` holds the bytes from this index on
 };
 using LinearKernel = int (*)(const LinearRows&, int from, int to, std::uint8_t* out);
 

@@ -48,6 +48,8 @@ constexpr Filter3x3Preset kPresets[] = {
     {"Diagonal disorder", {-10, 0, 10, 0, 0, 0, 10, 0, -10}, 0, 1, K::Dislocate},
 };
 
+static_assert(std::size(kPresets) == 29);
+
 std::int64_t abs64(std::int64_t v) {
   return v < 0 ? -v : v;
 }
@@ -167,8 +169,9 @@ inline const std::uint8_t* rowAt(const PlaneView& p, int r, bool wrap) {
 // Linear over whole rows of bytes: the channels are interleaved, so a byte's
 // neighbours to the left and right are 3 bytes away. Only where the sums fit
 // 32 bits and the limits are 0..255; the caller checks.
+// `out` holds the bytes from `base` on.
 void linearBytes(const Filter3x3Work& w, const std::uint8_t* above, const std::uint8_t* centre,
-                 const std::uint8_t* below, int from, int to, std::uint8_t* out) {
+                 const std::uint8_t* below, int from, int to, std::uint8_t* out, int base) {
   std::int64_t spread = 0;
   for (std::int64_t k : w.k) spread += abs64(k);
   if (spread * 255 < 32768) {
@@ -189,7 +192,7 @@ void linearBytes(const Filter3x3Work& w, const std::uint8_t* above, const std::u
     // A double quotient of 32-bit integers truncates to the integer quotient.
     const std::int32_t q = divides ? std::int32_t(double(s) / div) : s;
     const std::int32_t v = q + bias;
-    out[j] = std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    out[j - base] = std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
   }
 }
 
@@ -212,7 +215,7 @@ void coloursAs(const Filter3x3Work& w, const PlaneView& backup, int row, int x0,
       // The interior columns as bytes, the edge columns below.
       const int from = std::max(x0, 1), to = std::min(x0 + n, width - 1);
       if (from < to) {
-        linearBytes(w, rows[0], rows[1], rows[2], 3 * from, 3 * to, out - 3 * x0);
+        linearBytes(w, rows[0], rows[1], rows[2], 3 * from, 3 * to, out, 3 * x0);
         for (int x = x0; x < end; ++x) {
           if (x >= from && x < to) continue;
           const std::uint8_t* p[9];

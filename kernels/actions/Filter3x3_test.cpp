@@ -147,7 +147,8 @@ TEST(Filter3x3, EverySimdBuildOfLinearRows) {
                                 rng.random(400) - 200,
                                 rows[0].data(),
                                 rows[1].data(),
-                                rows[2].data()};
+                                rows[2].data(),
+                                0};
       if (l.div == 0) l.div = 1;
       for (auto& k : l.k) k = std::int16_t(rng.random(29) - 14);  // at most 9 * 14 * 255 in sum
       std::vector<std::uint8_t> out(300);

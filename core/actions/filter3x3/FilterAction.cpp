@@ -26,7 +26,8 @@ const auto kKindNames = [] {
 
 const auto kPresetNames = [] {
   std::array<const char*, 29> names{};
-  for (std::size_t i = 0; i < names.size(); ++i) names[i] = filter3x3Presets()[i].name;
+  const std::span<const Filter3x3Preset> presets = filter3x3Presets();
+  for (std::size_t i = 0; i < names.size() && i < presets.size(); ++i) names[i] = presets[i].name;
   return names;
 }();
 
@@ -215,10 +216,11 @@ bool filter3x3BatchArguments(App& app, QStringList& arguments, QString& error) {
   for (int i = 0; i < arguments.size(); ++i) {
     const QString name = arguments[i].section(QLatin1Char('='), 0, 0);
     const QString value = arguments[i].section(QLatin1Char('='), 1);
-    if (name == QLatin1String("preset")) {
-      const std::optional<double> preset = parseParam(*findParam(filter3x3Params(), name), value);
+    if (name.compare(QLatin1String("preset"), Qt::CaseInsensitive) == 0) {
+      const std::optional<double> preset =
+          parseParam(*findParam(filter3x3Params(), QStringLiteral("preset")), value);
       if (preset) chooseFilter3x3Preset(app, int(*preset));  // else refused with the rest
-    } else if (name == QLatin1String("userFile")) {
+    } else if (name.compare(QLatin1String("userFile"), Qt::CaseInsensitive) == 0) {
       app.userFiles.scan();
       const QStringList files = app.userFiles.files(kUserKindFilter3x3);
       const QStringList descriptions = filter3x3FileDescriptions(app);

@@ -147,10 +147,13 @@ const CategoryEngine* shiftEngine() {
 
 bool shiftBatchArguments(App&, QStringList& arguments, QString&) {
   for (QString& a : arguments) {
-    if (a.section(QLatin1Char('='), 0, 0) != QLatin1String("bumpScale")) continue;
+    const QString name = a.section(QLatin1Char('='), 0, 0);
+    if (name.compare(QLatin1String("bumpScale"), Qt::CaseInsensitive) != 0) continue;
     bool number = false;
     const double v = a.section(QLatin1Char('='), 1).toDouble(&number);
-    if (number && std::isfinite(v)) a = QStringLiteral("bumpScale=%1").arg(std::clamp(v, 0.0, 4.0));
+    // Only a number beyond 0..4 is rewritten, to its end of the range.
+    if (number && (v < 0 || v > 4))
+      a = name + (v < 0 ? QStringLiteral("=0") : QStringLiteral("=4"));
   }
   return true;
 }

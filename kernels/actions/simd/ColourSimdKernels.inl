@@ -47,8 +47,7 @@ Roles rolesOf(const v_uint8& b, const v_uint8& g, const v_uint8& r) {
 // Per-pixel whole steps (ref * K >> 22) for one channel's values, or the
 // constant step with "Max %". With K = Kh * 2^16 + Kl (|Kh| <= 64, Kl <
 // 2^16), c * K >> 22 = (c * Kh + (c * Kl >> 16)) >> 6 exactly, all in 16 bits.
-void stepsOf(const AdjustWork& w, int slider, const v_uint8& values, v_int16& lo,
-             v_int16& hi) {
+void stepsOf(const AdjustWork& w, int slider, const v_uint8& values, v_int16& lo, v_int16& hi) {
   if (w.maxMode) {
     lo = hi = cv::vx_setall_s16(std::int16_t(w.steps[std::size_t(slider)][255]));
     return;
@@ -171,13 +170,13 @@ struct HsvStep {
   bool adjusts[3];
   v_float32 a1, a2, a3;  // the amounts, or with "Max %" the added H, S and V
 
-  void run(const v_int32& R, const v_int32& G, const v_int32& B, v_int32& outR,
-           v_int32& outG, v_int32& outB) const {
+  void run(const v_int32& R, const v_int32& G, const v_int32& B, v_int32& outR, v_int32& outG,
+           v_int32& outB) const {
     const v_float32 one = cv::vx_setall_f32(1.0f), zero = cv::vx_setzero_f32();
     const v_float32 c255 = cv::vx_setall_f32(255.0f), c60 = cv::vx_setall_f32(60.0f);
     const v_float32 c360 = cv::vx_setall_f32(360.0f), c100 = cv::vx_setall_f32(100.0f);
     const v_float32 r = cv::v_cvt_f32(R) / c255, g = cv::v_cvt_f32(G) / c255,
-                      b = cv::v_cvt_f32(B) / c255;
+                    b = cv::v_cvt_f32(B) / c255;
     const v_float32 hi = cv::v_max(r, cv::v_max(g, b));
     const v_float32 delta = hi - cv::v_min(r, cv::v_min(g, b));
     const v_float32 coloured = delta > zero;
@@ -290,7 +289,6 @@ int minMax(const ColorsWork& w, const std::uint8_t* in, std::uint8_t* out, int n
   return x;
 }
 
-
 int linear3x3(const LinearRows& rows, int from, int to, std::uint8_t* out) {
   v_int16 k[9];
   for (int i = 0; i < 9; ++i) k[i] = cv::vx_setall_s16(rows.k[i]);
@@ -314,7 +312,8 @@ int linear3x3(const LinearRows& rows, int from, int to, std::uint8_t* out) {
       if (rows.div != 1) v = cv::v_trunc(cv::v_cvt_f32(v) / div);
       v = v + bias;
     }
-    cv::v_store(out + j, cv::v_pack_u(cv::v_pack(s[0], s[1]), cv::v_pack(s[2], s[3])));
+    cv::v_store(out + (j - rows.outBase),
+                cv::v_pack_u(cv::v_pack(s[0], s[1]), cv::v_pack(s[2], s[3])));
   }
   return j;
 }
