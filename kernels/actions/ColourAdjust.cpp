@@ -78,7 +78,7 @@ inline void stepsOf(const AdjustWork& w, const ChannelBlock& b, int n, StepBlock
 struct MinMedMaxOp {
   const AdjustWork& w;
   void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
-    const int done = colour_simd::kernels().minMedMax(w, in, out, n);
+    const int done = colour_simd::kernels().minMedMax(colour_simd::simdArgsOf(w), in, out, n);
     byBlocks(in + 3 * done, out + 3 * done, n - done, w.bounds,
              [&](ChannelBlock& block, int count) {
                StepBlock s;
@@ -107,7 +107,7 @@ struct MinMedMaxOp {
 struct LmhOp {
   const AdjustWork& w;
   void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
-    const int done = colour_simd::kernels().lmh(w, in, out, n);
+    const int done = colour_simd::kernels().lmh(colour_simd::simdArgsOf(w), in, out, n);
     byBlocks(in + 3 * done, out + 3 * done, n - done, w.bounds,
              [&](ChannelBlock& block, int count) {
                StepBlock s;
@@ -133,7 +133,7 @@ struct HsvOp {
   void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
     const float a1 = float(w.amounts[0]), a2 = float(w.amounts[1]), a3 = float(w.amounts[2]);
     const bool maxMode = w.maxMode;
-    const int done = colour_simd::kernels().hsv(w, in, out, n);
+    const int done = colour_simd::kernels().hsv(colour_simd::simdArgsOf(w), in, out, n);
     byBlocks(
         in + 3 * done, out + 3 * done, n - done, w.bounds, [&](ChannelBlock& block, int count) {
           std::int32_t* B = block.c[0];

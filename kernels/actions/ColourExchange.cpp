@@ -79,7 +79,7 @@ struct ChannelOp {
 struct MinMaxOp {
   const ColorsWork& w;
   void operator()(const std::uint8_t* in, std::uint8_t* out, int n) const {
-    const int done = colour_simd::kernels().minMax(w, in, out, n);
+    const int done = colour_simd::kernels().minMax(w.bounds, in, out, n);
     byBlocks(in + 3 * done, out + 3 * done, n - done, w.bounds, [](ChannelBlock& block, int count) {
       std::int32_t* Bs = block.c[0];
       std::int32_t* Gs = block.c[1];

@@ -138,7 +138,7 @@ TEST(ColourKernels, EverySimdBuildMatchesThePlainFormulas) {
         AdjustOptions ok = o;
         ok.kind = int(kind);
         const AdjustWork w = prepareAdjust(ok, limits);
-        const int done = kernel(w, row.data(), out.data(), width);
+        const int done = kernel(colour_simd::simdArgsOf(w), row.data(), out.data(), width);
         compare(
             done,
             [&](const std::uint8_t* in, std::uint8_t* px) {
@@ -148,7 +148,7 @@ TEST(ColourKernels, EverySimdBuildMatchesThePlainFormulas) {
       }
       const ColorsOptions co{11};
       const ColorsWork cw = prepareColors(co, {}, {}, limits);
-      const int done = k->minMax(cw, row.data(), out.data(), width);
+      const int done = k->minMax(cw.bounds, row.data(), out.data(), width);
       compare(
           done,
           [&](const std::uint8_t* in, std::uint8_t* px) {

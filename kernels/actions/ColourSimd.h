@@ -12,8 +12,20 @@
 // kernels do the rest. Bit for bit the results of the block kernels.
 namespace q24::colour_simd {
 
-using AdjustKernel = int (*)(const AdjustWork&, const std::uint8_t*, std::uint8_t*, int);
-using ColorsKernel = int (*)(const ColorsWork&, const std::uint8_t*, std::uint8_t*, int);
+// What the kernels read of an apply, in plain arrays: the AVX2 build must
+// call no function outside its own namespace (an inline function it emitted
+// could be the copy the whole program links).
+struct AdjustSimdArgs {
+  std::int32_t k[3];         // the first, second and third K
+  std::int16_t maxSteps[3];  // the steps with "Max %" (reference 255)
+  float amounts[3];
+  bool maxMode;
+  LimitBounds bounds;
+};
+AdjustSimdArgs simdArgsOf(const AdjustWork& work);
+
+using AdjustKernel = int (*)(const AdjustSimdArgs&, const std::uint8_t*, std::uint8_t*, int);
+using ColorsKernel = int (*)(const LimitBounds&, const std::uint8_t*, std::uint8_t*, int);
 
 // "Linear" 3x3 over the interleaved bytes [from, to) of a row (a byte's left
 // and right neighbours are 3 bytes away), for coefficients whose sums fit 16

@@ -1,7 +1,11 @@
 // The colour kernels for AVX2, chosen at run time on processors that have
 // it. Built with -mavx2 (and no FMA, so every float operation rounds as the
 // baseline's does); OpenCV's intrinsics are told the instruction sets outright
-// and put into their own namespace, apart from the baseline ones.
+// and put into their own namespace, apart from the baseline ones. Nothing
+// here may call a function from outside that namespace and its own (the
+// kernels take plain arrays, not std::array): an inline function compiled
+// here could become the copy the whole program links, AVX2 instructions and
+// all.
 #if defined(__AVX2__)
 #include <immintrin.h>
 #define CV_CPU_DISPATCH_MODE AVX2

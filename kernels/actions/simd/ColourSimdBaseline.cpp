@@ -12,10 +12,10 @@ namespace q24::colour_simd {
 #if !CV_SIMD
 namespace {
 
-int none(const AdjustWork&, const std::uint8_t*, std::uint8_t*, int) {
+int none(const AdjustSimdArgs&, const std::uint8_t*, std::uint8_t*, int) {
   return 0;
 }
-int noneColors(const ColorsWork&, const std::uint8_t*, std::uint8_t*, int) {
+int noneColors(const LimitBounds&, const std::uint8_t*, std::uint8_t*, int) {
   return 0;
 }
 int noneLinear(const LinearRows&, int from, int, std::uint8_t*) {

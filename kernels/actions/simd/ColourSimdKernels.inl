@@ -47,12 +47,12 @@ Roles rolesOf(const v_uint8& b, const v_uint8& g, const v_uint8& r) {
 // Per-pixel whole steps (ref * K >> 22) for one channel's values, or the
 // constant step with "Max %". With K = Kh * 2^16 + Kl (|Kh| <= 64, Kl <
 // 2^16), c * K >> 22 = (c * Kh + (c * Kl >> 16)) >> 6 exactly, all in 16 bits.
-void stepsOf(const AdjustWork& w, int slider, const v_uint8& values, v_int16& lo, v_int16& hi) {
+void stepsOf(const AdjustSimdArgs& w, int slider, const v_uint8& values, v_int16& lo, v_int16& hi) {
   if (w.maxMode) {
-    lo = hi = cv::vx_setall_s16(std::int16_t(w.steps[std::size_t(slider)][255]));
+    lo = hi = cv::vx_setall_s16(w.maxSteps[slider]);
     return;
   }
-  const std::int32_t k = std::int32_t(w.k[std::size_t(slider)]);
+  const std::int32_t k = w.k[slider];
   const v_int16 kHigh = cv::vx_setall_s16(std::int16_t(k >> 16));
   const v_uint16 kLow = cv::vx_setall_u16(std::uint16_t(k & 0xFFFF));
   v_uint16 half[2];
@@ -86,7 +86,7 @@ v_int16 clamp16(const v_int16& v, const Bounds16& b, int c) {
 
 }  // namespace
 
-int minMedMax(const AdjustWork& w, const std::uint8_t* in, std::uint8_t* out, int n) {
+int minMedMax(const AdjustSimdArgs& w, const std::uint8_t* in, std::uint8_t* out, int n) {
   const Bounds16 bounds = bounds16(w.bounds);
   const v_int16 zero = cv::vx_setzero_s16();
   int x = 0;
@@ -129,7 +129,7 @@ int minMedMax(const AdjustWork& w, const std::uint8_t* in, std::uint8_t* out, in
   return x;
 }
 
-int lmh(const AdjustWork& w, const std::uint8_t* in, std::uint8_t* out, int n) {
+int lmh(const AdjustSimdArgs& w, const std::uint8_t* in, std::uint8_t* out, int n) {
   const Bounds16 bounds = bounds16(w.bounds);
   const v_uint8 low = cv::vx_setall_u8(85), middle = cv::vx_setall_u8(170);
   int x = 0;
@@ -244,11 +244,11 @@ v_uint8 pack32(const v_int32 v[4], const LimitBounds& l, int c) {
 
 }  // namespace
 
-int hsv(const AdjustWork& w, const std::uint8_t* in, std::uint8_t* out, int n) {
+int hsv(const AdjustSimdArgs& w, const std::uint8_t* in, std::uint8_t* out, int n) {
   HsvStep step;
   step.maxMode = w.maxMode;
-  for (std::size_t i = 0; i < 3; ++i) step.adjusts[i] = w.amounts[i] != 0;
-  const float a1 = float(w.amounts[0]), a2 = float(w.amounts[1]), a3 = float(w.amounts[2]);
+  for (int i = 0; i < 3; ++i) step.adjusts[i] = w.amounts[i] != 0;
+  const float a1 = w.amounts[0], a2 = w.amounts[1], a3 = w.amounts[2];
   step.a1 = cv::vx_setall_f32(w.maxMode ? a1 * 3.6f : a1);
   step.a2 = cv::vx_setall_f32(w.maxMode ? a2 * 0.01f : a2);
   step.a3 = cv::vx_setall_f32(w.maxMode ? a3 * 0.01f : a3);
@@ -267,11 +267,11 @@ int hsv(const AdjustWork& w, const std::uint8_t* in, std::uint8_t* out, int n) {
   return x;
 }
 
-int minMax(const ColorsWork& w, const std::uint8_t* in, std::uint8_t* out, int n) {
+int minMax(const LimitBounds& bounds, const std::uint8_t* in, std::uint8_t* out, int n) {
   v_uint8 lo[3], hi[3];
   for (int c = 0; c < 3; ++c) {
-    lo[c] = cv::vx_setall_u8(std::uint8_t(w.bounds.lo[c]));
-    hi[c] = cv::vx_setall_u8(std::uint8_t(w.bounds.hi[c]));
+    lo[c] = cv::vx_setall_u8(std::uint8_t(bounds.lo[c]));
+    hi[c] = cv::vx_setall_u8(std::uint8_t(bounds.hi[c]));
   }
   int x = 0;
   for (; x + kLanes <= n; x += kLanes) {
