@@ -245,17 +245,7 @@ TEST_F(ActionFrameworkTest, TheMaskPathWorksThroughTheMaskAndKeepsIt) {
 TEST_F(ActionFrameworkTest, CtrlMAfterAStrokeChangesTheStrokesArea) {
   app->paint.draw.combineMode = int(CombineMode::Normal);
   app->colors.foreground.set(0x0000FF);
-  app->brush.current.record.kind = 2;
-  app->brush.current.record.penSize = 1;
-  const int slot = app->pages.currentSlot();
-  app->pageMouseDown(slot, MouseInput{5, 5});
-  ShapeGeometry g;
-  g.x0 = g.boxX0 = 5;
-  g.y0 = g.boxY0 = 5;
-  g.x1 = g.boxX1 = 9;
-  g.y1 = g.boxY1 = 5;
-  plotShape(*app, g);
-  app->pageMouseUp(slot, MouseInput{9, 5});
+  strokeLine(5, 5, 9);
   ASSERT_EQ(at(7, 5), (Bgr{0, 0, 255}));
   const int painted = changedCount();
 

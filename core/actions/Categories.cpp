@@ -30,7 +30,7 @@ constexpr std::array<ActionCategoryDecl, kActionCategoryCount> kCategories{{
     {"5.   Warp image", "TMenuWarp", "Image warping ...", false, false, "warp", K::Interactive,
      true, noParams, nullptr, nullptr},
     {"6.   Pixels shifting", "TMenuShift", "Shift combining ...", true, true, "shift", K::InPlace,
-     false, shiftParams, shiftBlock, shiftEngine, shiftBatchArguments},
+     false, shiftParams, shiftBlock, shiftEngine},
     {"7.   Simple 3x3 filters", "TMenuFilterA", "Apply 3x3 filters ...", true, false, "filter3x3",
      K::InPlace, false, filter3x3Params, filter3x3Block, filter3x3Engine, filter3x3BatchArguments,
      "  userFile  text  a .F33 file in the user-files folder, by file name or description"},

@@ -84,17 +84,7 @@ TEST_F(ColourCategoriesTest, OnlyAdjustHonoursTheRestrictionThroughTheContour) {
 
 TEST_F(ColourCategoriesTest, TheBrushPaintsTheAdjustment) {
   app->runHandler(QStringLiteral("Common_LBClick"), kAdjust);
-  app->brush.current.record.kind = 2;
-  app->brush.current.record.penSize = 1;
-  const int slot = app->pages.currentSlot();
-  app->pageMouseDown(slot, MouseInput{5, 5});
-  ShapeGeometry g;
-  g.x0 = g.boxX0 = 5;
-  g.y0 = g.boxY0 = 5;
-  g.x1 = g.boxX1 = 9;
-  g.y1 = g.boxY1 = 5;
-  plotShape(*app, g);
-  app->pageMouseUp(slot, MouseInput{9, 5});
+  strokeLine(5, 5, 9);
   EXPECT_EQ(at(7, 5), kBrighter);
   EXPECT_EQ(at(7, 7), kGrey);
 }

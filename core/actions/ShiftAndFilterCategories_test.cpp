@@ -45,17 +45,7 @@ TEST_F(ShiftAndFilterTest, BothApplyOnTheImageAndWithTheBrush) {
   fill(90);
   app->runHandler(QStringLiteral("Common_LBClick"), kFilter);
   ASSERT_TRUE(chooseFilter3x3Preset(*app, 6));
-  app->brush.current.record.kind = 2;
-  app->brush.current.record.penSize = 1;
-  const int slot = app->pages.currentSlot();
-  app->pageMouseDown(slot, MouseInput{3, 4});
-  ShapeGeometry g;
-  g.x0 = g.boxX0 = 3;
-  g.y0 = g.boxY0 = 4;
-  g.x1 = g.boxX1 = 7;
-  g.y1 = g.boxY1 = 4;
-  plotShape(*app, g);
-  app->pageMouseUp(slot, MouseInput{7, 4});
+  strokeLine(3, 4, 7);
   EXPECT_EQ(at(5, 4), (Bgr{0, 0, 0}));
   EXPECT_EQ(at(5, 6), (Bgr{90, 90, 90}));
 }

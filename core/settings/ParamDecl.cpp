@@ -180,8 +180,10 @@ std::optional<double> parseParam(const ParamDecl& d, const QString& text) {
     }
     case ParamType::Double: {
       bool ok = false;
-      const double v = t.toDouble(&ok);
-      if (!ok || !std::isfinite(v) || v < d.min || v > d.max) return std::nullopt;
+      double v = t.toDouble(&ok);
+      if (!ok || !std::isfinite(v)) return std::nullopt;
+      if (d.clampArguments) v = std::clamp(v, d.min, d.max);
+      if (v < d.min || v > d.max) return std::nullopt;
       return v;
     }
   }

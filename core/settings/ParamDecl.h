@@ -64,6 +64,9 @@ struct ParamDecl {
   int resetGroup = -1;  // -1: reset by nobody
   // Radio: the buttons numbered downwards from firstRadio.
   bool radiosDescending = false;
+  // Numbers beyond the range given to the batch commands are clamped into it
+  // instead of refused.
+  bool clampArguments = false;
   // Arrays whose elements start from different values (else defaultValue).
   std::span<const double> elementDefaults = {};
 

@@ -111,6 +111,17 @@ QStringList UserFiles::comboNames(int kindCode) const {
   return names;
 }
 
+QString UserFiles::loadPath(const QString& path, bool loadBlock) const {
+  const QFileInfo info(path);
+  return load(info.completeBaseName(), QLatin1Char('.') + info.suffix(), loadBlock);
+}
+
+QStringList UserFiles::descriptions(int kindCode) const {
+  QStringList out;
+  for (const QString& path : files(kindCode)) out += loadPath(path, false);
+  return out;
+}
+
 QString UserFiles::load(const QString& name, const QString& extension, bool loadBlock) const {
   const QString trimmed = name.trimmed();
   if (directory_.isEmpty() || !isAcceptableName(trimmed)) return QLatin1String(kMissing);

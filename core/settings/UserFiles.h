@@ -75,6 +75,12 @@ class UserFiles {
   // description + block long. On kInvalid nothing has been copied.
   QString load(const QString& name, const QString& extension, bool loadBlock) const;
 
+  // load() for a file of the lists (a full path): its name in the folder and
+  // its extension.
+  QString loadPath(const QString& path, bool loadBlock) const;
+  // The descriptions of the kind's files as of the last scan(), in list order.
+  QStringList descriptions(int kindCode) const;
+
   // Writes description and block to folder/name + extension, the name trimmed;
   // an existing file of that name is replaced. The folder is created if missing.
   SaveResult save(const QString& name, const QString& description, const QString& extension) const;

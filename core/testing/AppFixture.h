@@ -19,6 +19,9 @@ class AppFixture : public ::testing::Test {
   // "&New..." answered OK with the given size (background choice kept).
   bool newImage(int width = 40, int height = 30);
   QString settingsPath() const;
+  // A stroke along row y from x0 to x1 with a one-pixel brush, as the mouse
+  // draws it on the current page.
+  void strokeLine(int x0, int y, int x1);
 
   QTemporaryDir dir;
   ScriptedPort port;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -19,21 +18,10 @@ TMenuFilterA::TMenuFilterA(App& app, QWidget* parent) : QWidget(parent), app_(ap
   setObjectName(QStringLiteral("MenuFilterA"));
   binder_ = new ParamBinder(filter3x3Params().first(kFilter3x3PanelRows), this);
 
-  // Position 0 is the upper left neighbour on screen.
-  auto* grid = new QGridLayout;
-  grid->setSpacing(2);
-  for (int i = 0; i < 9; ++i) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QStringLiteral("FilterA_k%1").arg(i));
-    edit->setFixedSize(44, 22);
-    edit->setAlignment(Qt::AlignRight);
-    connect(edit, &QLineEdit::textEdited, this, [this, i] { coefficientEdited(i); });
-    coefficients_[std::size_t(i)] = edit;
-    grid->addWidget(edit, i / 3, i % 3);
-  }
   auto* top = new QHBoxLayout;
   top->addStretch(1);
-  top->addLayout(grid);
+  // Position 0, the upper left neighbour on screen, is the grid's first edit.
+  top->addWidget(binder_->control("k"));
   top->addStretch(1);
   auto* values = new QGridLayout;
   values->addWidget(binder_->label("bias"), 0, 0);
@@ -91,7 +79,6 @@ void TMenuFilterA::showBlock() {
   const Filter3x3Options& o = app_.actions.blocks.filter3x3;
   showing_ = true;
   binder_->load(&o);
-  for (std::size_t i = 0; i < 9; ++i) coefficients_[i]->setText(QString::number(o.k[i]));
   if (o.userActive && o.userIndex < userList_->count()) userList_->setCurrentRow(o.userIndex);
   lists_->setCurrentIndex(o.userActive ? 1 : 0);
   showing_ = false;
@@ -115,12 +102,6 @@ void TMenuFilterA::presetChosen(int row) {
 void TMenuFilterA::userFileChosen(int row) {
   if (showing_ || !chooseFilter3x3File(app_, row)) return;
   showBlock();
-}
-
-void TMenuFilterA::coefficientEdited(int position) {
-  // Text that is not a number counts as 0.
-  app_.actions.blocks.filter3x3.k[std::size_t(position)] =
-      coefficients_[std::size_t(position)]->text().trimmed().toInt();
 }
 
 void TMenuFilterA::save() {

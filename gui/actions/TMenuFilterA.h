@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 
-class QLineEdit;
 class QListWidget;
 class QStackedWidget;
 
@@ -26,12 +24,10 @@ class TMenuFilterA : public QWidget {
   void fillUserList();
   void presetChosen(int row);
   void userFileChosen(int row);
-  void coefficientEdited(int position);
   void save();
 
   App& app_;
   ParamBinder* binder_ = nullptr;
-  std::array<QLineEdit*, 9> coefficients_{};
   QStackedWidget* lists_ = nullptr;
   QListWidget* userList_ = nullptr;
   bool showing_ = false;

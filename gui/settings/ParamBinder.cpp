@@ -3,7 +3,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -41,13 +43,41 @@ QWidget* radioGroup(const ParamDecl& d, QWidget* parent) {
   return box;
 }
 
+// An array of whole numbers: one line edit per element, named `control` +
+// index, in a square when the count is one (3 x 3, 7 x 7), else in a row.
+// Text that is not a number counts as 0.
+template <class Changed>
+QWidget* arrayEdits(const ParamDecl& d, QWidget* parent, Changed changed) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(latin1(d.control) + QStringLiteral("Group"));
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(2);
+  int side = 1;
+  while (side * side < d.count) ++side;
+  const int columns = side * side == d.count ? side : d.count;
+  for (int i = 0; i < d.count; ++i) {
+    auto* edit = new QLineEdit(box);
+    edit->setObjectName(latin1(d.control) + QString::number(i));
+    edit->setFixedSize(44, 22);
+    edit->setAlignment(Qt::AlignRight);
+    QObject::connect(edit, &QLineEdit::textEdited, box, changed);
+    grid->addWidget(edit, i / columns, i % columns);
+  }
+  return box;
+}
+
+QList<QLineEdit*> elementEdits(const QWidget* box) {
+  return box->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 ParamBinder::ParamBinder(std::span<const ParamDecl> table, QWidget* parent) : QObject(parent) {
   for (const ParamDecl& d : table) {
     QWidget* made = makeControl(d, parent);
     // A spin edit with its track bar and a radio group name their parts.
-    if (d.widget != ParamWidget::SpinTrack && d.widget != ParamWidget::Radio)
+    if (d.widget != ParamWidget::SpinTrack && d.widget != ParamWidget::Radio && d.count == 1)
       made->setObjectName(latin1(d.control));
     QLabel* label = nullptr;
     const bool ownText = d.type == ParamType::Bool && d.widget != ParamWidget::Radio;
@@ -76,6 +106,7 @@ QWidget* ParamBinder::makeControl(const ParamDecl& d, QWidget* parent) {
     return pair;
   }
   if (d.widget == ParamWidget::Label) return new QLabel(QStringLiteral("0"), parent);
+  if (d.count > 1) return arrayEdits(d, parent, changedSignal);
   if (d.widget == ParamWidget::VerticalTrack) {
     auto* track = new QSlider(Qt::Vertical, parent);
     track->setRange(-int(d.max), -int(d.min));
@@ -137,7 +168,8 @@ QLabel* ParamBinder::label(const char* name) const {
   return bound(name).label;
 }
 
-double ParamBinder::read(const Bound& b) const {
+double ParamBinder::read(const Bound& b, int element) const {
+  if (b.decl->count > 1) return elementEdits(b.control).value(element)->text().trimmed().toInt();
   if (auto* check = qobject_cast<QCheckBox*>(b.control)) return check->isChecked() ? 1 : 0;
   if (auto* list = qobject_cast<QListWidget*>(b.control)) return std::max(0, list->currentRow());
   if (auto* spin = qobject_cast<QSpinBox*>(b.control)) return spin->value();
@@ -151,7 +183,11 @@ double ParamBinder::read(const Bound& b) const {
   return b.decl->defaultValue;
 }
 
-void ParamBinder::write(const Bound& b, double value) {
+void ParamBinder::write(const Bound& b, double value, int element) {
+  if (b.decl->count > 1) {
+    elementEdits(b.control).value(element)->setText(QString::number(qint64(value)));
+    return;
+  }
   if (auto* check = qobject_cast<QCheckBox*>(b.control)) {
     check->setChecked(value != 0);
   } else if (auto* list = qobject_cast<QListWidget*>(b.control)) {
@@ -174,11 +210,13 @@ void ParamBinder::write(const Bound& b, double value) {
 }
 
 void ParamBinder::load(const void* record) {
-  for (const Bound& b : bound_) write(b, readParam(record, *b.decl));
+  for (const Bound& b : bound_)
+    for (int e = 0; e < b.decl->count; ++e) write(b, readParam(record, *b.decl, e), e);
 }
 
 void ParamBinder::store(void* record) const {
-  for (const Bound& b : bound_) writeParam(record, *b.decl, read(b));
+  for (const Bound& b : bound_)
+    for (int e = 0; e < b.decl->count; ++e) writeParam(record, *b.decl, read(b, e), e);
 }
 
 double ParamBinder::value(const char* name) const {

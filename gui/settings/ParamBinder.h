@@ -27,7 +27,8 @@ class ParamBinder : public QObject {
   ParamBinder(std::span<const ParamDecl> table, QWidget* parent);
 
   // The control made for the parameter (for radio choices, a plain widget
-  // holding the buttons one below the other).
+  // holding the buttons one below the other; for arrays one holding a line
+  // edit per element, `control` + index).
   QWidget* control(const char* name) const;
   // A label with the declared caption for controls that do not carry their
   // own text, or nullptr.
@@ -57,8 +58,8 @@ class ParamBinder : public QObject {
   };
   QWidget* makeControl(const ParamDecl& d, QWidget* parent);
   const Bound& bound(const char* name) const;
-  double read(const Bound& b) const;
-  void write(const Bound& b, double value);
+  double read(const Bound& b, int element = 0) const;
+  void write(const Bound& b, double value, int element = 0);
 
   std::vector<Bound> bound_;
   ColourChooser chooseColour_;

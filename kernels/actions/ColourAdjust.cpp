@@ -19,9 +19,7 @@ constexpr int sliderOf(int channel) {
 }
 
 inline std::uint8_t limited(std::int64_t v, const ChannelLimits& l, int c) {
-  if (v > 65535) v = 65535;
-  if (v < -65535) v = -65535;
-  return std::uint8_t(clampToLimits(int(v), l.lo[std::size_t(c)], l.hi[std::size_t(c)]));
+  return std::uint8_t(clampWideToLimits(v, l.lo[std::size_t(c)], l.hi[std::size_t(c)]));
 }
 
 std::uint8_t tableValue(const AdjustWork& w, int channel, int v) {

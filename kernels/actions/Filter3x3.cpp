@@ -55,8 +55,7 @@ std::int64_t abs64(std::int64_t v) {
 }
 
 int limited(std::int64_t v, const ChannelLimits& l, int c) {
-  v = std::clamp<std::int64_t>(v, -65536, 65536);
-  return clampToLimits(int(v), l.lo[std::size_t(c)], l.hi[std::size_t(c)]);
+  return clampWideToLimits(v, l.lo[std::size_t(c)], l.hi[std::size_t(c)]);
 }
 
 // The "ArithBool" operation op(k, a, b).

@@ -21,6 +21,11 @@ constexpr int clampToLimits(int x, int lo, int hi) {
   return x > hi ? hi : x < lo ? lo : x;
 }
 
+// clampToLimits for wide intermediates, first kept to +-65535 so they fit.
+constexpr int clampWideToLimits(std::int64_t x, int lo, int hi) {
+  return clampToLimits(int(x < -65535 ? -65535 : x > 65535 ? 65535 : x), lo, hi);
+}
+
 // The wrap period is hi - lo, not hi - lo + 1: with 0..255, 256 wraps to 1
 // and -1 to 254.
 constexpr int wrapToLimits(int x, int lo, int hi) {

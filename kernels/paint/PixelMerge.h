@@ -103,9 +103,7 @@ inline MergeStart startMerge(const MergeSettings& s, RandomGenerator& rng) {
   return m;
 }
 inline int clampChannel(std::int64_t x, const ChannelWriteSettings& w, int c) {
-  if (x > 65535) x = 65535;
-  if (x < -65535) x = -65535;
-  return clampToLimits(int(x), w.limits.lo[std::size_t(c)], w.limits.hi[std::size_t(c)]);
+  return clampWideToLimits(x, w.limits.lo[std::size_t(c)], w.limits.hi[std::size_t(c)]);
 }
 }  // namespace merge_detail
 

@@ -16,7 +16,6 @@ namespace q24 {
 namespace {
 
 constexpr int kInvalidFileMessage = 30;
-const QString kExtension = QStringLiteral(".F33");
 
 const auto kKindNames = [] {
   std::array<const char*, kFilterKinds> names{};
@@ -45,10 +44,6 @@ std::unique_ptr<ActionPass> prepareFilterPass(App& app, ApplyPath) {
       prepareFilter3x3(blockOf(app), bgrOf(app.colors.foreground), bgrOf(app.colors.multiply),
                        context.settings.write.limits),
       filter3x3ImageRow, filter3x3MergeRow, true);
-}
-
-QString nameInFolder(const QString& path) {
-  return QFileInfo(path).completeBaseName();
 }
 
 ParamDecl intRow(const char* name, const char* control, const char* caption, std::size_t offset,
@@ -112,17 +107,6 @@ std::span<const ParamDecl> filter3x3Params() {
        .defaultValue = 0,
        .offset = offsetof(F, wrap),
        .macro = {M::Word, 7}},
-      {.name = "userActive",
-       .control = "FilterA_btn2",
-       .caption = nullptr,
-       .type = T::Bool,
-       .min = 0,
-       .max = 1,
-       .defaultValue = 0,
-       .offset = offsetof(F, userActive),
-       .macro = {M::Word, 1}},
-      intRow("userIndex", "FilterA_LB2", nullptr, offsetof(F, userIndex), 0, INT_MAX, 0,
-             {M::Word, 2}),
       {.name = "k",
        .control = "FilterA_k",
        .caption = nullptr,
@@ -134,6 +118,17 @@ std::span<const ParamDecl> filter3x3Params() {
        .count = 9,
        .macro = {M::Double, 0},
        .elementDefaults = kSoften},
+      {.name = "userActive",
+       .control = "FilterA_btn2",
+       .caption = nullptr,
+       .type = T::Bool,
+       .min = 0,
+       .max = 1,
+       .defaultValue = 0,
+       .offset = offsetof(F, userActive),
+       .macro = {M::Word, 1}},
+      intRow("userIndex", "FilterA_LB2", nullptr, offsetof(F, userIndex), 0, INT_MAX, 0,
+             {M::Word, 2}),
   };
   return rows;
 }
@@ -168,10 +163,7 @@ void registerFilter3x3Files(App& app) {
 }
 
 QStringList filter3x3FileDescriptions(const App& app) {
-  QStringList descriptions;
-  for (const QString& path : app.userFiles.files(kUserKindFilter3x3))
-    descriptions += app.userFiles.load(nameInFolder(path), kExtension, false);
-  return descriptions;
+  return app.userFiles.descriptions(kUserKindFilter3x3);
 }
 
 bool chooseFilter3x3Preset(App& app, int preset) {
@@ -184,7 +176,7 @@ bool chooseFilter3x3Preset(App& app, int preset) {
 bool chooseFilter3x3File(App& app, int index) {
   const QStringList files = app.userFiles.files(kUserKindFilter3x3);
   if (index < 0 || index >= files.size()) return false;
-  const QString description = app.userFiles.load(nameInFolder(files[index]), kExtension, true);
+  const QString description = app.userFiles.loadPath(files[index], true);
   if (description == QLatin1String(UserFiles::kMissing)) return false;
   Filter3x3Options& o = blockOf(app);
   if (description == QLatin1String(UserFiles::kInvalid) ||
@@ -226,7 +218,7 @@ bool filter3x3BatchArguments(App& app, QStringList& arguments, QString& error) {
       const QStringList descriptions = filter3x3FileDescriptions(app);
       int found = -1;
       for (int f = 0; f < files.size() && found < 0; ++f)
-        if (nameInFolder(files[f]).compare(value, Qt::CaseInsensitive) == 0 ||
+        if (QFileInfo(files[f]).completeBaseName().compare(value, Qt::CaseInsensitive) == 0 ||
             descriptions[f].trimmed().compare(value.trimmed(), Qt::CaseInsensitive) == 0)
           found = f;
       if (found < 0 || !chooseFilter3x3File(app, found)) {

@@ -12,9 +12,9 @@ namespace q24 {
 class App;
 
 // "7.   Simple 3x3 filters": its block is App::actions.blocks.filter3x3.
-// The panel's own controls come first (preset, kind, Bias, Div, Wrap), then
-// the user list's state and the nine coefficients (`k`, nine in a row).
-inline constexpr int kFilter3x3PanelRows = 5;
+// The panel's controls come first (preset, kind, Bias, Div, Wrap and the nine
+// coefficients `k`), then the user list's state.
+inline constexpr int kFilter3x3PanelRows = 6;
 std::span<const ParamDecl> filter3x3Params();
 void* filter3x3Block(App& app);
 const CategoryEngine* filter3x3Engine();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cmath>
 #include <cstddef>
 
 #include "core/actions/InPlacePass.h"
@@ -94,7 +93,8 @@ std::span<const ParamDecl> shiftParams() {
        .max = 4,
        .defaultValue = 1,
        .offset = offsetof(S, bumpScale),
-       .macro = {M::Word, 4}},
+       .macro = {M::Word, 4},
+       .clampArguments = true},
       {.name = "ud",
        .control = "ShiftUD",
        .caption = nullptr,
@@ -143,19 +143,6 @@ const CategoryEngine* shiftEngine() {
       .strokeMerge = inPlaceStrokeMerge,
   };
   return &engine;
-}
-
-bool shiftBatchArguments(App&, QStringList& arguments, QString&) {
-  for (QString& a : arguments) {
-    const QString name = a.section(QLatin1Char('='), 0, 0);
-    if (name.compare(QLatin1String("bumpScale"), Qt::CaseInsensitive) != 0) continue;
-    bool number = false;
-    const double v = a.section(QLatin1Char('='), 1).toDouble(&number);
-    // Only a number beyond 0..4 is rewritten, to its end of the range.
-    if (number && (v < 0 || v > 4))
-      a = name + (v < 0 ? QStringLiteral("=0") : QStringLiteral("=4"));
-  }
-  return true;
 }
 
 void shiftStep(ShiftOptions& o, int tag) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <span>
 
 #include "core/actions/ActionEngine.h"
@@ -16,10 +14,6 @@ struct ShiftOptions;
 std::span<const ParamDecl> shiftParams();
 void* shiftBlock(App& app);
 const CategoryEngine* shiftEngine();
-
-// `quorvia24 apply shift`: a bumpScale number is clamped to 0..4 (other
-// values are checked as declared).
-bool shiftBatchArguments(App& app, QStringList& arguments, QString& error);
 
 // A direction button (Tag 0..8: NW, N, NE, W, centre, E, SW, S, SE): one
 // step of the offsets, the centre back to 0.

@@ -1,7 +1,5 @@
 #include "core/paint/brush/BrushFiles.h"
 
-#include <QFileInfo>
-
 #include "core/app/App.h"
 #include "core/app/Dialogs.h"
 #include "core/paint/brush/BrushModel.h"
@@ -11,11 +9,6 @@ namespace {
 
 constexpr int kInvalidFileMessage = 30;
 const QString kBrushExtension = QStringLiteral(".QBR");
-
-// The lists hold full paths; UserFiles takes a name in its folder and an extension.
-QString nameInFolder(const QString& path) {
-  return QFileInfo(path).completeBaseName();
-}
 
 }  // namespace
 
@@ -29,14 +22,11 @@ void registerBrushFileBlock(UserFiles& files, BrushState& brush) {
 }
 
 QStringList brushFileDescriptions(const App& app) {
-  QStringList descriptions;
-  for (const QString& path : app.userFiles.files(kUserKindBrush))
-    descriptions += app.userFiles.load(nameInFolder(path), kBrushExtension, false);
-  return descriptions;
+  return app.userFiles.descriptions(kUserKindBrush);
 }
 
 QString loadBrushFile(App& app, const QString& path) {
-  const QString description = app.userFiles.load(nameInFolder(path), kBrushExtension, true);
+  const QString description = app.userFiles.loadPath(path, true);
   if (description == QLatin1String(UserFiles::kMissing)) return description;
   if (description == QLatin1String(UserFiles::kInvalid)) {
     app.showMsg(kInvalidFileMessage);

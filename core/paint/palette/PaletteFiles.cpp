@@ -1,7 +1,5 @@
 #include "core/paint/palette/PaletteFiles.h"
 
-#include <QFileInfo>
-
 #include "core/app/App.h"
 #include "core/app/Dialogs.h"
 
@@ -11,10 +9,6 @@ namespace {
 constexpr int kInvalidFileMessage = 30;
 constexpr int kGradientResetGroup = kGradientDialog;
 const QString kPaletteExtension = QStringLiteral(".QXP");
-
-QString nameInFolder(const QString& path) {
-  return QFileInfo(path).completeBaseName();
-}
 
 }  // namespace
 
@@ -36,14 +30,11 @@ void registerPaletteRecords(App& app) {
 }
 
 QStringList paletteFileDescriptions(const App& app) {
-  QStringList descriptions;
-  for (const QString& path : app.userFiles.files(kUserKindPalette))
-    descriptions += app.userFiles.load(nameInFolder(path), kPaletteExtension, false);
-  return descriptions;
+  return app.userFiles.descriptions(kUserKindPalette);
 }
 
 QString loadPaletteFile(App& app, const QString& path) {
-  const QString description = app.userFiles.load(nameInFolder(path), kPaletteExtension, true);
+  const QString description = app.userFiles.loadPath(path, true);
   if (description == QLatin1String(UserFiles::kMissing)) return description;
   if (description == QLatin1String(UserFiles::kInvalid)) {
     app.showMsg(kInvalidFileMessage);
