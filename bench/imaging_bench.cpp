@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
@@ -19,6 +20,7 @@
 #include "kernels/imaging/Geometry.h"
 #include "kernels/imaging/Morphology.h"
 #include "kernels/imaging/Reference.h"
+#include "kernels/imaging/SpanSampler.h"
 #include "kernels/imaging/Warp.h"
 #include "kernels/numerics/Random.h"
 
@@ -309,6 +311,75 @@ void BM_WarpPerspectiveQ_Peer(benchmark::State& state) {
   });
 }
 
+void BM_WarpBilinearQ(benchmark::State& state) {
+  const Resampling linear{Interpolation::Linear, false};
+  run(state, [&] {
+    check(warpBilinearQ(imageA(), target(), kQuad, WarpDirection::RectToQuad, linear), state);
+  });
+}
+// OpenCV has no bilinear quadrangle warp; its perspective warp of the same
+// quadrangle is the nearest thing.
+void BM_WarpBilinearQ_Peer(benchmark::State& state) {
+  BM_WarpPerspectiveQ_Peer(state);
+}
+void BM_RotateCubicSmooth(benchmark::State& state) {
+  const Resampling cubicSmooth = *Resampling::fromCode(18);
+  run(state, [&] {
+    check(rotate(imageA(), target(), 30, rotateShift(2000, 1500, 30), cubicSmooth), state);
+  });
+}
+void BM_RotateCubicSmooth_Peer(benchmark::State& state) {
+  const cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(2000, 1500), -30, 1);
+  run(state, [&] {
+    cv::Mat out = matOf(target());
+    cv::warpAffine(matOf(imageA()), out, m, out.size(), cv::INTER_CUBIC, cv::BORDER_TRANSPARENT);
+  });
+}
+
+// The span sampler at the remap benchmark's positions, a row per call on
+// OpenCV's threads as a caller's warp would run it; peer: OpenCV's remap with
+// the edge replicated.
+struct SpanPositions {
+  std::vector<std::int32_t> u = std::vector<std::int32_t>(std::size_t(kWidth) * kHeight);
+  std::vector<std::int32_t> v = std::vector<std::int32_t>(std::size_t(kWidth) * kHeight);
+  SpanPositions() {
+    for (int r = 0; r < kHeight; ++r) {
+      for (int c = 0; c < kWidth; ++c) {
+        const std::size_t i = std::size_t(r) * kWidth + c;
+        u[i] = std::int32_t(std::lround(maps().x.image().floatRow(r)[c] * 65536.0));
+        v[i] = std::int32_t(std::lround(maps().y.image().floatRow(r)[c] * 65536.0));
+      }
+    }
+  }
+};
+const SpanPositions& spanPositions() {
+  static const SpanPositions p;
+  return p;
+}
+void BM_SpanSampler(benchmark::State& state) {
+  const Image& src = imageA();
+  const span::Plane plane{src.data, src.stride, src.width, src.height};
+  const SpanPositions& p = spanPositions();
+  run(state, [&] {
+    cv::parallel_for_(cv::Range(0, kHeight), [&](const cv::Range& rows) {
+      for (int r = rows.start; r < rows.end; ++r) {
+        const std::size_t i = std::size_t(r) * kWidth;
+        span::sampleClamped(plane, true, p.u.data() + i, p.v.data() + i, kWidth, target().row(r));
+      }
+    });
+  });
+}
+void BM_SpanSampler_Peer(benchmark::State& state) {
+  const cv::Mat mx(kHeight, kWidth, CV_32F, maps().x.image().data,
+                   std::size_t(maps().x.image().stride));
+  const cv::Mat my(kHeight, kWidth, CV_32F, maps().y.image().data,
+                   std::size_t(maps().y.image().stride));
+  run(state, [&] {
+    cv::Mat out = matOf(target());
+    cv::remap(matOf(imageA()), out, mx, my, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  });
+}
+
 // ---- hand-written hot kernels: peers are the naive scalar versions ----
 
 void BM_ColorMedian(benchmark::State& state) {
@@ -369,6 +440,9 @@ Q24_PAIR(Mirror)
 Q24_PAIR(Rotate)
 Q24_PAIR(Remap)
 Q24_PAIR(WarpPerspectiveQ)
+Q24_PAIR(WarpBilinearQ)
+Q24_PAIR(RotateCubicSmooth)
+Q24_PAIR(SpanSampler)
 Q24_PAIR(ColorMedian)
 Q24_PAIR(ColorTwist)
 Q24_PAIR(ReduceBits)

@@ -1,0 +1,45 @@
+#pragma once
+
+// The fixed-point sampler under the geometric warps and the span sampler. It
+// reads 8-bit pixels at a span of positions given in 1/65536 pixel, clamped
+// into the plane first:
+// - nearest: the pixel at the position rounded to a whole pixel;
+// - linear: the position taken to 1/16384 pixel; each of the two rows is
+//   weighed in 1/16384 and kept to 1/128, the two rows then weighed alike;
+// - cubic (a = -0.75): the 4x4 neighbours, neighbours beyond the plane
+//   repeating its edge; weights in 1/16384 from the exact position, rows
+//   kept to 1/64; saturated.
+// Results round to nearest, halves up or to even as asked. Against the exact
+// value the result is off by less than 255/1024 before that rounding.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace q24::imaging::detail {
+
+inline constexpr int kPositionBits = 16;
+inline constexpr std::int32_t kPositionOne = 1 << kPositionBits;
+
+enum class Kernel : std::uint8_t { Nearest, Linear, Cubic };
+enum class Rounding : std::uint8_t { HalfUp, HalfEven };
+
+struct SourcePlane {
+  const std::uint8_t* origin = nullptr;  // the first sample worked of pixel (0, 0)
+  std::ptrdiff_t stride = 0;             // bytes from one row to the next
+  int pixelBytes = 3;
+  int width = 0;
+  int height = 0;
+  int channels = 3;  // samples worked per pixel: 1 or 3
+};
+
+struct TargetSpan {
+  std::uint8_t* first = nullptr;  // the first sample of the span's first pixel
+  int pixelStep = 3;
+  int sampleStep = 1;
+};
+
+// Writes the samples of n pixels read at (u[i], v[i]).
+void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,
+                const std::int32_t* v, int n, const TargetSpan& out);
+
+}  // namespace q24::imaging::detail
