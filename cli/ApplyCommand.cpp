@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/BatchSupport.h"
+#include "core/actions/ActionEngine.h"
 #include "core/actions/ApplyPipeline.h"
 #include "core/actions/Categories.h"
 #include "core/actions/CategorySwitch.h"
@@ -110,7 +111,12 @@ int runApplyCommand(const QStringList& arguments) {
   switchCategory(app, *category, true);
 
   if (!openImageFile(app, input, true)) return 1;
-  appImageClick(app);
+  const CategoryEngine* engine = app.actions.engines[std::size_t(*category)];
+  if (engine->runHeadless) {
+    if (!engine->runHeadless(app)) return 1;
+  } else {
+    appImageClick(app);
+  }
   if (port.errorsShown() > 0) return 1;
   return writePageFile(app, output, app.imageFiles.formatParameters) ? 0 : 1;
 }

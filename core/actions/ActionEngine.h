@@ -87,6 +87,9 @@ struct CategoryEngine {
   // The end of a pending interactive preview at a category switch (nullptr:
   // the backup plane is copied back into the image plane).
   void (*endPreview)(App& app) = nullptr;
+  // An interactive category's one run without a person, from its block (the
+  // batch command's drag); false when it failed and said why.
+  bool (*runHeadless)(App& app) = nullptr;
 };
 
 }  // namespace q24

@@ -8,6 +8,7 @@
 #include "core/actions/draw/DrawAction.h"
 #include "core/actions/filter3x3/FilterAction.h"
 #include "core/actions/shift/ShiftAction.h"
+#include "core/actions/warp/WarpAction.h"
 
 namespace q24 {
 namespace {
@@ -28,7 +29,9 @@ constexpr std::array<ActionCategoryDecl, kActionCategoryCount> kCategories{{
     {"4.   Masquerade", "TMenuControl", "Image Control actions ...", false, false, "masquerade",
      K::Interactive, true, noParams, nullptr, nullptr},
     {"5.   Warp image", "TMenuWarp", "Image warping ...", false, false, "warp", K::Interactive,
-     true, noParams, nullptr, nullptr},
+     true, warpParams, warpBlock, warpEngine, warpBatchArguments,
+     "  (start and end: column,row from the top, as the mouse gives them; strength and preset\n"
+     "   set the chosen kind's, and strength alone makes it Custom)"},
     {"6.   Pixels shifting", "TMenuShift", "Shift combining ...", true, true, "shift", K::InPlace,
      false, shiftParams, shiftBlock, shiftEngine},
     {"7.   Simple 3x3 filters", "TMenuFilterA", "Apply 3x3 filters ...", true, false, "filter3x3",

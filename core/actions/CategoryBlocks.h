@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/actions/warp/WarpOptions.h"
 #include "kernels/actions/ColourAdjust.h"
 #include "kernels/actions/ColourExchange.h"
 #include "kernels/actions/Filter3x3.h"
@@ -14,6 +15,7 @@ namespace q24 {
 struct ActionBlocks {
   AdjustOptions adjust;
   ColorsOptions colors;
+  WarpOptions warp;
   ShiftOptions shift;
   Filter3x3Options filter3x3;
   // The block a ".F33" file is read into and written from.

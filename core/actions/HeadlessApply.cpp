@@ -100,6 +100,7 @@ void useSharedApplySettings(App& app, const SharedApplySettings& s) {
 
 CategoryReadiness categoryReadiness(const App& app, int category) {
   const CategoryEngine* e = app.actions.engines[std::size_t(category)];
+  if (e && e->runHeadless) return CategoryReadiness::Ready;
   if (!e || !e->prepare) return CategoryReadiness::NotBuilt;
   if (actionCategory(category).kind == CategoryKind::Interactive)
     return CategoryReadiness::MouseOnly;

@@ -2,6 +2,7 @@
 
 #include "core/actions/ApplyPipeline.h"
 #include "core/actions/CategorySwitch.h"
+#include "core/actions/warp/WarpAction.h"
 #include "core/analysis/EdgePass.h"
 #include "core/app/Dialogs.h"
 #include "core/app/Messages.h"
@@ -206,6 +207,8 @@ void App::runHandler(const QString& handler, int tag) {
     chooseBackground();
   else if (handler == QLatin1String("ReverseFBClick"))
     reverseColors();
+  else if (handler == QLatin1String("WarpWavesClick"))
+    warpWavesClick(*this, tag);
   else if (handler.startsWith(QLatin1String("PMenu1")) && handler.endsWith(QLatin1String("Click")))
     chooseToolItem(*this, handler.chopped(5), tag);
   else

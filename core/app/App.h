@@ -50,6 +50,9 @@ struct AppHooks {
   // result from the image plane back into the frame) and shows frame 0.
   // Returns false when the pass should run once on the page instead.
   std::function<bool(App&, const std::function<void(App&)>& pass)> runOnSequenceFrames;
+  // A warp kind was chosen: the control-point warps show their page objects
+  // again and take their mouse modes.
+  std::function<void(App&, int kind)> warpKindChosen;
 };
 
 // The headless application: the single owner of all program state, split

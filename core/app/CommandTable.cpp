@@ -203,6 +203,10 @@ constexpr MenuItemDecl kItems[] = {
      "PMenu14Click"},
     {"PM14JitterHand", "Jitter Hand", "", 1, "PMenu14", kCheckable | kRadio, S, "PMenu14Click"},
     {"PM14Line", "Line", "", 2, "PMenu14", kCheckable | kRadio, S, "PMenu14Click"},
+    {"WarpWavesVertical", "Waves vertical", "", 0, "WarpWaves_pop", kCheckable | kChecked | kRadio,
+     S, "WarpWavesClick"},
+    {"WarpWavesHorizontal", "Waves horizontal", "", 1, "WarpWaves_pop", kCheckable | kRadio, S,
+     "WarpWavesClick"},
 };
 
 #undef SEP
@@ -212,6 +216,7 @@ constexpr MenuDecl kPopupMenus[] = {
     {"PMenu12", "", nullptr, S},
     {"PMenu11", "", nullptr, S},
     {"PMenu14", "", nullptr, S},
+    {"WarpWaves_pop", "", nullptr, S},
 };
 
 constexpr ButtonDecl kToolButtons[] = {

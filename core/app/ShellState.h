@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -110,6 +111,9 @@ struct ActionState {
   // page it was prepared for.
   std::shared_ptr<ActionPass> strokePass;
   const void* strokePage = nullptr;
+  // The press of an interactive category's drag and the page it began on.
+  QPoint dragStart;
+  const void* dragPage = nullptr;
 };
 
 }  // namespace q24

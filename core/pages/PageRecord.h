@@ -39,7 +39,7 @@ struct PageViewState {
   int rulerHeight = 0;
 };
 
-enum DragState : int { kDragIdle = 0, kDragPanning = 20 };
+enum DragState : int { kDragIdle = 0, kDragPanning = 20, kDragWarp = 21 };
 
 // One slot of the page table. The planes are owned here; every other part of
 // the program reaches them through views, so switching pages copies nothing.

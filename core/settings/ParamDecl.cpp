@@ -215,23 +215,37 @@ bool applyParamArguments(void* record, std::span<const ParamDecl> table,
       return false;
     }
     const QString text = argument.mid(eq + 1);
-    // Arrays take exactly `count` values separated by commas.
-    const QStringList parts = d->count == 1 ? QStringList{text} : text.split(QLatin1Char(','));
+    // Arrays take exactly `count` values separated by commas, or one for the
+    // chosen item.
+    const int count = d->perItemOf ? 1 : d->count;
+    const QStringList parts = count == 1 ? QStringList{text} : text.split(QLatin1Char(','));
     Pending pending{d, {}};
     for (const QString& part : parts)
       if (auto v = parseParam(*d, part)) pending.values.push_back(*v);
-    if (int(pending.values.size()) != d->count || parts.size() != d->count) {
-      const QString range =
-          d->count == 1 ? paramRangeText(*d)
-                        : QStringLiteral("%1 values %2").arg(d->count).arg(paramRangeText(*d));
+    if (int(pending.values.size()) != count || parts.size() != count) {
+      const QString range = count == 1
+                                ? paramRangeText(*d)
+                                : QStringLiteral("%1 values %2").arg(count).arg(paramRangeText(*d));
       error = QStringLiteral("%1=%2 is out of range %3, default %4")
                   .arg(QLatin1String(d->name), text, range, paramValueText(*d, d->defaultValue));
       return false;
     }
     values.push_back(std::move(pending));
   }
+  for (const ParamDecl& d : table) {
+    if (d.required && !seen.count(&d)) {
+      error = QStringLiteral("%1 is required (%2)").arg(QLatin1String(d.name), paramRangeText(d));
+      return false;
+    }
+  }
   for (const Pending& p : values)
-    for (int e = 0; e < p.decl->count; ++e) writeParam(record, *p.decl, p.values[e], e);
+    if (!p.decl->perItemOf)
+      for (int e = 0; e < p.decl->count; ++e) writeParam(record, *p.decl, p.values[e], e);
+  // After the choice they follow has its new value.
+  for (const Pending& p : values)
+    if (const ParamDecl* item =
+            p.decl->perItemOf ? findParam(table, QLatin1String(p.decl->perItemOf)) : nullptr)
+      writeParam(record, *p.decl, p.values[0], int(readParam(record, *item)));
   return true;
 }
 
@@ -247,8 +261,10 @@ QStringList describeParams(std::span<const ParamDecl> table) {
     for (int e = 0; e < d.count; ++e) defaults << paramValueText(d, d.defaultOf(e));
     if (defaults.count(defaults.front()) == defaults.size())
       defaults = QStringList{defaults.front()};
-    const QString count =
-        d.count > 1 ? QStringLiteral(" x%1 (comma list)").arg(d.count) : QString();
+    const QString count = d.perItemOf   ? QStringLiteral(" per %1").arg(QLatin1String(d.perItemOf))
+                          : d.count > 1 ? QStringLiteral(" x%1 (comma list)").arg(d.count)
+                                        : QString();
+    if (d.required) defaults = QStringList{QStringLiteral("none (required)")};
     lines << QStringLiteral("  %1  %2%3  %4  default %5")
                  .arg(QLatin1String(d.name), QLatin1String(type), count, paramRangeText(d),
                       defaults.join(QLatin1Char(',')));

@@ -69,6 +69,11 @@ struct ParamDecl {
   bool clampArguments = false;
   // Arrays whose elements start from different values (else defaultValue).
   std::span<const double> elementDefaults = {};
+  // An array with one element per item of the named choice: the batch
+  // commands take one value, for the item chosen.
+  const char* perItemOf = nullptr;
+  // A value the batch commands must be given (no default stands in for it).
+  bool required = false;
 
   double defaultOf(int element) const {
     return std::size_t(element) < elementDefaults.size() ? elementDefaults[std::size_t(element)]
@@ -109,7 +114,8 @@ std::optional<double> parseParam(const ParamDecl& d, const QString& text);
 
 // "name=value" pairs against a table. On success the record holds the values;
 // on failure it is unchanged and `error` says which parameter, its range and
-// its default ("threshold=300 is out of range 0..255, default 3").
+// its default ("threshold=300 is out of range 0..255, default 3"), or which
+// required parameter is missing.
 bool applyParamArguments(void* record, std::span<const ParamDecl> table,
                          const QStringList& arguments, QString& error);
 

@@ -10,6 +10,7 @@
 #include "gui/actions/TMenuDraw.h"
 #include "gui/actions/TMenuFilterA.h"
 #include "gui/actions/TMenuShift.h"
+#include "gui/actions/TMenuWarp.h"
 
 namespace q24 {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 constexpr int kDraw = 0;
 constexpr int kAdjust = 1;
 constexpr int kColors = 2;
+constexpr int kWarp = 4;
 constexpr int kShift = 5;
 constexpr int kFilter3x3 = 6;
 constexpr int kOrnaments = 13;
@@ -45,6 +47,8 @@ QWidget* makeActionPanel(App& app, int category, QWidget* parent) {
       return new TMenuAdjust(app, parent);
     case kColors:
       return new TMenuColors(app, parent);
+    case kWarp:
+      return new TMenuWarp(app, parent);
     case kShift:
       return new TMenuShift(app, parent);
     case kFilter3x3:

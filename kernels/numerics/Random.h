@@ -28,6 +28,9 @@ class RandomGenerator {
     const std::int32_t r = next();
     return n > 0 ? r % n : 0;
   }
+  // The state after n more draws, reached in O(log n) steps, so that rows
+  // drawn on several threads take the draws a single thread would give them.
+  void discard(std::uint64_t n);
 
  private:
   std::uint64_t state_;

@@ -51,6 +51,15 @@ TEST(RandomGenerator, StaysInRange) {
   }
 }
 
+TEST(RandomGenerator, DiscardJumpsAsFarAsThatManyDraws) {
+  for (const std::uint64_t n : {0ull, 1ull, 2ull, 7ull, 64ull, 1000ull, 123457ull}) {
+    RandomGenerator stepped(42), jumped(42);
+    for (std::uint64_t i = 0; i < n; ++i) stepped.next();
+    jumped.discard(n);
+    EXPECT_EQ(jumped.state(), stepped.state()) << n;
+  }
+}
+
 TEST(RandomGenerator, ProgramGeneratorIsOneInstance) {
   RandomGenerator& program = programRandom();
   const std::uint64_t saved = program.state();

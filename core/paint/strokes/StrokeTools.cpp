@@ -29,6 +29,12 @@ bool brushMouseMode(const App& app) {
   return !actionCategory(app.actions.currentCategory).ownMouse;
 }
 
+// The engine of a category that takes the page's mouse itself.
+const CategoryEngine* mouseEngine(const App& app) {
+  if (brushMouseMode(app)) return nullptr;
+  return app.actions.engines[std::size_t(app.actions.currentCategory)];
+}
+
 PageRecord* strokePage(App& app) {
   if (!brushMouseMode(app)) return nullptr;
   PageRecord* page = app.pages.current();
@@ -106,6 +112,10 @@ void drawReleased(App& app, int tool) {
 }  // namespace
 
 void strokePress(App& app, const MouseInput& in) {
+  if (const CategoryEngine* e = mouseEngine(app)) {
+    if (e->press) e->press(app, in);
+    return;
+  }
   PageRecord* page = strokePage(app);
   if (!page) return;
   StrokeState& s = app.strokes;
@@ -141,6 +151,10 @@ void strokePress(App& app, const MouseInput& in) {
 }
 
 void strokeMove(App& app, const MouseInput& in) {
+  if (const CategoryEngine* e = mouseEngine(app)) {
+    if (e->move) e->move(app, in);
+    return;
+  }
   PageRecord* page = strokePage(app);
   if (!page) return;
   const QPoint at(in.x, in.y);
@@ -170,6 +184,10 @@ void strokeMove(App& app, const MouseInput& in) {
 }
 
 void strokeRelease(App& app, const MouseInput& in) {
+  if (const CategoryEngine* e = mouseEngine(app)) {
+    if (e->release) e->release(app, in);
+    return;
+  }
   PageRecord* page = strokePage(app);
   // A release that ends no stroke (after a clone-point click) changes nothing.
   if (!page || !page->strokeInProgress) return;

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "core/actions/warp/WarpAction.h"
 #include "core/app/App.h"
 #include "core/app/CommandTable.h"
 #include "core/paint/strokes/StrokeState.h"
@@ -11,7 +12,6 @@
 namespace q24 {
 namespace {
 
-constexpr int kWarpCategory = 4;
 constexpr int kRetouchCategory = 7;
 constexpr int kOrnamentsCategory = 13;
 constexpr int kCellPaintingCategory = 14;
@@ -77,6 +77,7 @@ QString currentToolMenu(const App& app) {
     case kCellPaintingCategory:
       return QStringLiteral("PMenu14");
     case kWarpCategory:
+      return warpToolMenu(app);
     case kVectorCategory:
       return {};
     default:
