@@ -6,20 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "kernels/actions/WarpPositions.h"
 #include "kernels/imaging/SpanSampler.h"
 #include "kernels/imaging/Warp.h"
 
 namespace q24::warp {
 namespace {
-
-constexpr int kSpan = 256;
-constexpr double kUnit = 1 << imaging::span::kPositionBits;
-
-// A position in the sampler's fixed point. The sampler clamps to the image,
-// so anything beyond a pixel outside it (NaN included) may be cut short here.
-inline std::int32_t toFixed(double p, double high) {
-  return std::int32_t(std::lrint(std::fmin(std::fmax(p, -1.0), high) * kUnit));
-}
 
 // Rows first..end of a region on every core; each band gets its own buffers.
 template <class Band>
@@ -35,18 +27,10 @@ void inRowBands(int first, int end, std::int64_t pixelsPerRow, Band&& band) {
       std::min(64.0, rows / 8.0));
 }
 
-// One span's positions, the kept pixels (twirls leave some alone) and samples.
-struct SpanBuffers {
-  std::int32_t u[kSpan];
-  std::int32_t v[kSpan];
-  std::uint8_t moved[kSpan];
-  std::uint8_t samples[3 * kSpan];
-  bool allMoved = true;
-};
-
-void writeSpan(const Blend& blend, const SpanBuffers& b, std::uint8_t* dst, int n) {
+void writeSpan(const Blend& blend, const SpanPositions& b, const std::uint8_t* samples,
+               std::uint8_t* dst, int n) {
   if (blend.plain() && b.allMoved) {
-    std::memcpy(dst, b.samples, std::size_t(3 * n));
+    std::memcpy(dst, samples, std::size_t(3 * n));
     return;
   }
   const std::int64_t t = blend.transparency;
@@ -56,102 +40,12 @@ void writeSpan(const Blend& blend, const SpanBuffers& b, std::uint8_t* dst, int 
     for (int c = 0; c < 3; ++c) {
       if (!blend.channels[std::size_t(c)]) continue;
       std::uint8_t& out = dst[3 * i + c];
-      const std::int64_t mixed = (b.samples[3 * i + c] * keep + t * out) >> 22;
+      const std::int64_t mixed = (samples[3 * i + c] * keep + t * out) >> 22;
       out = std::uint8_t(clampToLimits(int(mixed), blend.limits.lo[std::size_t(c)],
                                        blend.limits.hi[std::size_t(c)]));
     }
   }
 }
-
-// Fills the positions of pixels x0..x0+n-1 of row r.
-class PositionRows {
- public:
-  PositionRows(int kind, const Frame& f, double s, const Rect& region)
-      : kind_(kind), frame_(f), region_(region) {
-    withSource(kind, f, s, [&](const auto& source) { setUp(source); });
-  }
-
-  void fill(int r, int x0, int n, SpanBuffers& b) const {
-    const double highX = frame_.width, highY = frame_.height;
-    b.allMoved = true;
-    switch (kind_) {
-      case kMove:
-      case kSmear: {
-        const double p = rowWeight(r);
-        const double du = move_.dx * p, dv = move_.dr * p;
-        for (int i = 0; i < n; ++i) {
-          const double q = columnTable_[std::size_t(x0 + i - region_.left)];
-          b.u[i] = toFixed(x0 + i - du * q, highX);
-          b.v[i] = toFixed(r - dv * q, highY);
-        }
-        break;
-      }
-      case kRipples:
-      case kLongRipple:
-      case kBalloon:
-      case kDoubleBalloon: {
-        const double w = wave_.rowWave(r);
-        const double du = wave_.dxs * w, dv = wave_.drs * w;
-        for (int i = 0; i < n; ++i) {
-          const double c = columnTable_[std::size_t(x0 + i - region_.left)];
-          b.u[i] = toFixed(x0 + i - du * c, highX);
-          b.v[i] = toFixed(r - dv * c, highY);
-        }
-        break;
-      }
-      case kSplash:
-      case kBlob:
-      case kBlub:
-        for (int i = 0; i < n; ++i) {
-          double u, v;
-          radial_(x0 + i, r, u, v);
-          b.u[i] = toFixed(u, highX);
-          b.v[i] = toFixed(v, highY);
-        }
-        break;
-      default:
-        for (int i = 0; i < n; ++i) {
-          double u, v;
-          b.moved[i] = twirl_(x0 + i, r, u, v);
-          b.allMoved = b.allMoved && b.moved[i];
-          b.u[i] = b.moved[i] ? toFixed(u, highX) : 0;
-          b.v[i] = b.moved[i] ? toFixed(v, highY) : 0;
-        }
-        break;
-    }
-    if (kind_ < kInsideTwirl) std::memset(b.moved, 1, std::size_t(n));
-  }
-
- private:
-  void setUp(const MoveSource& m) {
-    move_ = m;
-    // Column weights Q, computed once for the region's columns.
-    for (int x = region_.left; x < region_.right; ++x) {
-      const double ec = x >= m.xe ? m.right : m.left;
-      columnTable_.push_back(ec > 0 ? std::max((ec - std::abs(x - m.xe)) / ec, 0.0) : 0.0);
-    }
-  }
-  void setUp(const WaveSource& w) {
-    wave_ = w;
-    for (int x = region_.left; x < region_.right; ++x) columnTable_.push_back(w.columnWave(x));
-  }
-  void setUp(const RadialSource& r) { radial_ = r; }
-  void setUp(const TwirlSource& t) { twirl_ = t; }
-
-  double rowWeight(int r) const {
-    const double er = r >= move_.re ? move_.up : move_.down;
-    return er > 0 ? std::max((er - std::abs(r - move_.re)) / er, 0.0) : 0.0;
-  }
-
-  int kind_;
-  Frame frame_;
-  Rect region_;
-  MoveSource move_{};
-  WaveSource wave_{};
-  RadialSource radial_{};
-  TwirlSource twirl_{};
-  std::vector<double> columnTable_;
-};
 
 }  // namespace
 
@@ -164,15 +58,15 @@ bool dragWarp(const DragSettings& settings, const Drag& drag, const PlaneView& i
   const PositionRows positions(settings.kind, frame, settings.factor, region);
   const imaging::span::Plane source{backup.data, backup.stride, backup.width, backup.height};
   inRowBands(region.top, region.bottom, region.width(), [&](int r0, int r1) {
-    SpanBuffers buffers;
+    SpanPositions span;
+    std::uint8_t samples[3 * kSpan];
     for (int r = r0; r < r1; ++r) {
       std::uint8_t* row = image.storedRow(r);
       for (int x0 = region.left; x0 < region.right; x0 += kSpan) {
         const int n = std::min(kSpan, region.right - x0);
-        positions.fill(r, x0, n, buffers);
-        imaging::span::sampleClamped(source, settings.antialias, buffers.u, buffers.v, n,
-                                     buffers.samples);
-        writeSpan(settings.blend, buffers, row + std::ptrdiff_t(3) * x0, n);
+        positions.fill(r, x0, n, span);
+        imaging::span::sampleClamped(source, settings.antialias, span.u, span.v, n, samples);
+        writeSpan(settings.blend, span, samples, row + std::ptrdiff_t(3) * x0, n);
       }
     }
   });
@@ -195,33 +89,68 @@ RemapSource remapSource(const RemapSettings& settings, const Drag& drag) {
           f.rs};
 }
 
-void RemapSource::operator()(int x, int r, RandomGenerator& random, float& u, float& v) const {
+namespace {
+
+// n mod d for any 32-bit n by two multiplications (d >= 1), for draws
+// taken modulo one count a million times over.
+class Modulo {
+ public:
+  explicit Modulo(std::uint32_t d) : m_(~std::uint64_t(0) / d + 1), d_(d) {}
+  std::int32_t of(std::int32_t n) const {
+    const std::uint64_t low = m_ * std::uint32_t(n);
+    return std::int32_t((static_cast<unsigned __int128>(low) * d_) >> 64);
+  }
+
+ private:
+  std::uint64_t m_;
+  std::uint32_t d_;
+};
+
+}  // namespace
+
+void RemapSource::fill(int r, int x0, int n, RandomGenerator& random, float* u, float* v) const {
   switch (kind) {
     case kDisorder: {
-      const double across = (count - random.random(2 * count)) * s;
-      const double up = (count - random.random(2 * count)) * s;
-      u = float(x + across);
-      v = float(r + up);
+      const Modulo twice{std::uint32_t(2 * count)};
+      for (int i = 0; i < n; ++i) {
+        const double across = (count - twice.of(random.next())) * s;
+        const double up = (count - twice.of(random.next())) * s;
+        u[i] = float(x0 + i + across);
+        v[i] = float(r + up);
+      }
       return;
     }
     case kMotion: {
-      const double w = random.random(count) * s;
+      const Modulo once{std::uint32_t(count)};
       const double slope = std::abs(gx) / std::abs(gy);
-      u = float(gx >= 0 ? x - w * slope : x + w * slope);
-      v = float(gy >= 0 ? r + w : r - w);
+      const double across = gx >= 0 ? -slope : slope, up = gy >= 0 ? 1 : -1;
+      for (int i = 0; i < n; ++i) {
+        const double w = once.of(random.next()) * s;
+        u[i] = float(x0 + i + w * across);
+        v[i] = float(r + w * up);
+      }
       return;
     }
     case kWaves: {
       const double gxs = gx * s, gys = gy * s;
-      u = float(horizontal ? x + std::sin(r / gys) * gxs : x);
-      v = float(horizontal ? r : r + std::sin(x / gxs) * gys);
+      const double rowShift = horizontal ? std::sin(r / gys) * gxs : 0;
+      for (int i = 0; i < n; ++i) {
+        const int x = x0 + i;
+        u[i] = float(horizontal ? x + rowShift : x);
+        v[i] = float(horizontal ? r : r + std::sin(x / gxs) * gys);
+      }
       return;
     }
     default: {
-      const double w = random.random(count) * s;
+      const Modulo once{std::uint32_t(count)};
       const double sign = kind == kExpolode ? -1 : 1;
-      u = float(x + sign * w * (x - xs) / halfWidth);
-      v = float(r + sign * w * (r - rs) / halfHeight);
+      const double up = sign * (r - rs) / halfHeight;
+      for (int i = 0; i < n; ++i) {
+        const int x = x0 + i;
+        const double w = once.of(random.next()) * s;
+        u[i] = float(x + w * (sign * (x - xs) / halfWidth));
+        v[i] = float(r + w * up);
+      }
       return;
     }
   }
@@ -249,8 +178,7 @@ bool remapWarp(const RemapSettings& settings, const Drag& drag, const PlaneView&
     draws.discard(drawsPerRow * std::uint64_t(r0));
     std::vector<float> mapX(std::size_t(image.width)), mapY(std::size_t(image.width));
     for (int r = r0; r < r1; ++r) {
-      for (int x = 0; x < image.width; ++x)
-        source(x, r, draws, mapX[std::size_t(x)], mapY[std::size_t(x)]);
+      source.fill(r, 0, image.width, draws, mapX.data(), mapY.data());
       const imaging::Image dst = imaging::rgbHeader(image.storedRow(r), image.width, 1);
       const imaging::Image mx = imaging::floatHeader(mapX.data(), image.width, 1);
       const imaging::Image my = imaging::floatHeader(mapY.data(), image.width, 1);

@@ -64,7 +64,11 @@ struct RemapSource {
   double xs, rs;
 
   int drawsPerPixel() const { return kind == kDisorder ? 2 : kind == kWaves ? 0 : 1; }
-  void operator()(int x, int r, RandomGenerator& random, float& u, float& v) const;
+  // Pixels x0..x0+n-1 of row r, drawing in that order.
+  void fill(int r, int x0, int n, RandomGenerator& random, float* u, float* v) const;
+  void operator()(int x, int r, RandomGenerator& random, float& u, float& v) const {
+    fill(r, x, 1, random, &u, &v);
+  }
 };
 RemapSource remapSource(const RemapSettings& settings, const Drag& drag);
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "kernels/actions/testing/WarpReference.h"
 #include "kernels/numerics/FixedPoint.h"
@@ -140,6 +141,19 @@ TEST(Warps, HorizontalMotionTakesOneForTheVerticalMagnitude) {
   EXPECT_EQ(s.count, 21);
 }
 
+TEST(Warps, RandomRemapsDrawTheirOffsetsModuloTheCount) {
+  const Drag drag{kSize, kSize, 10, 10, 10 + 70000, 10};  // c = 70001
+  RandomGenerator random(123), check(123);
+  std::vector<float> u(500), v(500);
+  remapSource({.kind = kDisorder, .factor = 1}, drag).fill(4, 0, 500, random, u.data(), v.data());
+  for (int x = 0; x < 500; ++x) {
+    ASSERT_EQ(u[std::size_t(x)], float(x + 70001 - check.random(140002))) << x;
+    ASSERT_EQ(v[std::size_t(x)], float(4 + 70001 - check.random(140002))) << x;
+  }
+  remapSource({.kind = kMotion, .factor = 1}, drag).fill(4, 0, 500, random, u.data(), v.data());
+  for (int x = 0; x < 500; ++x) ASSERT_EQ(v[std::size_t(x)], float(4 + check.random(70001))) << x;
+}
+
 // Image 100 everywhere, backup 200: every sample is 200 over a current 100.
 TEST(Warps, SamplesBlendByTransparencyWithinTheEnabledChannels) {
   struct Case {
@@ -186,13 +200,16 @@ TEST(Warps, LimitsBoundTheWrittenChannels) {
 TEST(Warps, FastPathEqualsTheReference) {
   std::mt19937 gen(20261213);
   const double slack = 255.0 / 1024;
-  for (int trial = 0; trial < 240; ++trial) {
-    const int kind = trial % 12;
-    const int w = 1 + int(gen() % 48), h = 1 + int(gen() % 48);
+  // The last trials take pages large enough for the radial kinds and the
+  // twirls to read their factors from distance tables.
+  for (int trial = 0; trial < 252; ++trial) {
+    const bool large = trial >= 240;
+    const int kind = large ? kSplash + trial % 6 : trial % 12;
+    const int w = large ? 300 : 1 + int(gen() % 48), h = large ? 200 : 1 + int(gen() % 48);
     PlaneBuffer backup(w, h, 3);
     for (int r = 0; r < h; ++r)
       for (int i = 0; i < 3 * w; ++i) backup.view().storedRow(r)[i] = std::uint8_t(gen());
-    std::uniform_real_distribution<double> place(-20, 70);
+    std::uniform_real_distribution<double> place(-20, large ? 320 : 70);
     const Drag drag{w,
                     h,
                     std::floor(place(gen)),

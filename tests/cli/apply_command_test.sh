@@ -35,8 +35,15 @@ expect 0 "" apply filter3x3 "preset=Sobel edges horizontal" "$work/in.ppm" "$wor
 [[ $(first_pixel "$work/sobel.ppm" 24) == "0 0 0" ]] || fail "Sobel: $(first_pixel "$work/sobel.ppm" 24)"
 expect 0 "" apply filter3x3 preset=Blur bias=20 "$work/in.ppm" "$work/biased.ppm"
 [[ $(first_pixel "$work/biased.ppm" 24) == "120 120 120" ]] || fail "Blur + 20: $(first_pixel "$work/biased.ppm" 24)"
+# A move from the first pixel to the last carries the red one there.
+expect 0 "" apply warp start=0,0 end=2,0 "$work/rgb.ppm" "$work/moved.ppm"
+[[ $(first_pixel "$work/moved.ppm" 3) == "255 0 0" ]] || fail "warp move: $(first_pixel "$work/moved.ppm" 3)"
+expect 0 "" apply warp kind=Ripples strength=300 start=1,1 end=3,1 "$work/in.ppm" "$work/rippled.ppm"
 
 echo keep >"$work/keep.png"
+expect 2 "end is required" apply warp kind=Ripples start=20,69 "$work/in.ppm" "$work/keep.png"
+expect 2 "kind=Mesh 2-pass is no drag warp" apply warp "kind=Mesh 2-pass" start=1,1 end=2,2 "$work/in.ppm" "$work/keep.png"
+expect 2 "strength=0 is out of range 1..1000" apply warp strength=0 start=1,1 end=2,2 "$work/in.ppm" "$work/keep.png"
 expect 2 "userFile=Mine: no readable .F33 file" apply filter3x3 userFile=Mine "$work/in.ppm" "$work/keep.png"
 expect 2 "kind=6 is out of range 0..5" apply filter3x3 kind=6 "$work/in.ppm" "$work/keep.png"
 expect 2 "amount2=101 is out of range -100..100" apply adjust amount2=101 "$work/in.ppm" "$work/keep.png"

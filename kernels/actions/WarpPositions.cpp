@@ -1,0 +1,208 @@
+#include "kernels/actions/WarpPositions.h"
+
+#include <opencv2/core/utility.hpp>
+
+#include <cmath>
+#include <cstring>
+
+#include "kernels/imaging/SpanSampler.h"
+
+namespace q24::warp {
+namespace {
+
+constexpr double kUnit = 1 << imaging::span::kPositionBits;
+constexpr double kTolerance = 1.0 / 16384;  // pixels
+constexpr double kMaxEntries = 1 << 21;
+
+// A position in the sampler's fixed point, to nearest. The sampler clamps to
+// the image, so anything beyond a pixel outside it (NaN included) may be cut
+// short here. Plain comparisons and a truncation keep the loops vectorised.
+inline std::int32_t toFixed(double p, double high) {
+  p = p > -1.0 ? p : -1.0;
+  p = p < high ? p : high;
+  return std::int32_t(p * kUnit + (kUnit + 0.5)) - std::int32_t(kUnit);
+}
+
+// The farthest a pixel of the region lies from (xs, rs).
+double farthestFrom(double xs, double rs, const Rect& region) {
+  const double across = std::max(std::abs(region.left - xs), std::abs(region.right - 1 - xs));
+  const double up = std::max(std::abs(region.top - rs), std::abs(region.bottom - 1 - rs));
+  return std::hypot(across, up);
+}
+
+}  // namespace
+
+template <class Fn>
+DistanceTable::DistanceTable(double maxDistance, double curvature, double lever, double limit,
+                             int width, Fn&& fn)
+    : width_(width) {
+  // Linear interpolation errs by at most curvature * step^2 / 8.
+  const double step = curvature * lever > 0 ? std::sqrt(8 * kTolerance / (curvature * lever)) : 1;
+  const double entries = maxDistance / std::min(step, 1.0) + 3;
+  if (!(entries < std::min(limit, kMaxEntries))) return;
+  perUnit_ = 1 / std::min(step, 1.0);
+  const auto count = std::size_t(entries);
+  values_.resize(count * std::size_t(width));
+  cv::parallel_for_(cv::Range(0, int(count)), [&](const cv::Range& range) {
+    for (int i = range.start; i < range.end; ++i)
+      fn(i / perUnit_, values_.data() + std::size_t(i) * std::size_t(width));
+  });
+}
+
+PositionRows::PositionRows(int kind, const Frame& f, double s, const Rect& region)
+    : kind_(kind), frame_(f), region_(region) {
+  withSource(kind, f, s, [&](const auto& source) { setUp(source); });
+}
+
+// A table pays when it is much smaller than the region.
+double PositionRows::tableLimit() const {
+  return double(region_.width()) * region_.height() / 4;
+}
+
+void PositionRows::setUp(const MoveSource& m) {
+  move_ = m;
+  // Column weights Q, computed once for the region's columns.
+  for (int x = region_.left; x < region_.right; ++x) {
+    const double ec = x >= m.xe ? m.right : m.left;
+    columnTable_.push_back(ec > 0 ? std::max((ec - std::abs(x - m.xe)) / ec, 0.0) : 0.0);
+  }
+}
+
+void PositionRows::setUp(const WaveSource& w) {
+  wave_ = w;
+  for (int x = region_.left; x < region_.right; ++x) columnTable_.push_back(w.columnWave(x));
+}
+
+void PositionRows::setUp(const RadialSource& r) {
+  radial_ = r;
+  const double far = farthestFrom(r.xs, r.rs, region_);
+  const double radius = r.radius;
+  double curvature;
+  if (r.kind == kSplash) {
+    const double slope = std::numbers::pi * (2 * far / (radius * radius) + 1 / radius);
+    curvature = slope * slope + 2 * std::numbers::pi / (radius * radius) + 2 * slope / radius +
+                2 / (radius * radius);
+  } else {
+    curvature = std::pow(std::numbers::pi / (2 * radius), 2);
+  }
+  // Blob and Blub tabulate cos(pi d / 2R) beyond R too, so that the step
+  // across R interpolates a smooth curve; the pixels beyond R get 0.
+  RadialSource smooth = r;
+  smooth.kind = r.kind == kSplash ? kSplash : kBlob;
+  table_ = DistanceTable(
+      far, curvature, far * r.s, tableLimit(), 1, [smooth, radius](double d, double* out) {
+        *out = smooth.kind == kSplash ? smooth.factor(d)
+                                      : std::cos(std::numbers::pi * d / (2 * radius));
+      });
+}
+
+void PositionRows::setUp(const TwirlSource& t) {
+  twirl_ = t;
+  const double perDistance = t.thetaDegrees / t.divisor * (std::numbers::pi / 180);
+  turnCos_ = std::cos(t.thetaDegrees * (std::numbers::pi / 180));
+  turnSin_ = std::sin(t.thetaDegrees * (std::numbers::pi / 180));
+  // The sloped part of the gain: c - d with c = ceil(R) inside, else ceil(D).
+  const double c = t.kind == kInsideTwirl ? t.ceilR : t.ceilD;
+  const double far = farthestFrom(t.xs, t.rs, region_);
+  table_ = DistanceTable(far, perDistance * perDistance, 2 * far, tableLimit(), 2,
+                         [c, perDistance](double d, double* out) {
+                           const double phi = (c - d) * perDistance;
+                           out[0] = std::cos(phi);
+                           out[1] = std::sin(phi);
+                         });
+}
+
+void PositionRows::radialRow(int r, int x0, int n, SpanPositions& p) const {
+  const RadialSource& k = radial_;
+  const double highX = frame_.width, highY = frame_.height;
+  const double b = r - k.rs, bb = b * b;
+  for (int i = 0; i < n; ++i) {
+    const double a = x0 + i - k.xs;
+    const double d = std::sqrt(a * a + bb);
+    double f;
+    if (!table_.usable()) {
+      f = k.factor(d);
+    } else if (k.kind != kSplash && d > k.radius) {
+      f = 0;
+    } else {
+      table_.at(d, &f);
+      if (k.kind == kBlub) f = -f;
+    }
+    p.u[i] = toFixed(x0 + i - f * a * k.s, highX);
+    p.v[i] = toFixed(r - f * b * k.s, highY);
+  }
+}
+
+void PositionRows::twirlRow(int r, int x0, int n, SpanPositions& p) const {
+  const TwirlSource& t = twirl_;
+  const double highX = frame_.width, highY = frame_.height;
+  const double b = r - t.rs, bb = b * b;
+  for (int i = 0; i < n; ++i) {
+    const double a = x0 + i - t.xs;
+    const double d = std::sqrt(a * a + bb);
+    p.moved[i] = t.gain(d) > 0;
+    if (!p.moved[i]) {
+      p.allMoved = false;
+      p.u[i] = p.v[i] = 0;
+      continue;
+    }
+    double turn[2];
+    if (t.kind == kOutsideTwirl && d <= t.ceilR) {
+      turn[0] = turnCos_;
+      turn[1] = turnSin_;
+    } else if (table_.usable()) {
+      table_.at(d, turn);
+    } else {
+      double u, v;
+      t(x0 + i, r, u, v);
+      p.u[i] = toFixed(u, highX);
+      p.v[i] = toFixed(v, highY);
+      continue;
+    }
+    p.u[i] = toFixed(t.xs + a * turn[0] + b * turn[1], highX);
+    p.v[i] = toFixed(t.rs - a * turn[1] + b * turn[0], highY);
+  }
+}
+
+void PositionRows::fill(int r, int x0, int n, SpanPositions& p) const {
+  const double highX = frame_.width, highY = frame_.height;
+  p.allMoved = true;
+  switch (kind_) {
+    case kMove:
+    case kSmear: {
+      const double er = r >= move_.re ? move_.up : move_.down;
+      const double weight = er > 0 ? std::max((er - std::abs(r - move_.re)) / er, 0.0) : 0.0;
+      const double du = move_.dx * weight, dv = move_.dr * weight;
+      const double* q = columnTable_.data() + (x0 - region_.left);
+      for (int i = 0; i < n; ++i) {
+        p.u[i] = toFixed(x0 + i - du * q[i], highX);
+        p.v[i] = toFixed(r - dv * q[i], highY);
+      }
+      break;
+    }
+    case kRipples:
+    case kLongRipple:
+    case kBalloon:
+    case kDoubleBalloon: {
+      const double w = wave_.rowWave(r);
+      const double du = wave_.dxs * w, dv = wave_.drs * w;
+      const double* c = columnTable_.data() + (x0 - region_.left);
+      for (int i = 0; i < n; ++i) {
+        p.u[i] = toFixed(x0 + i - du * c[i], highX);
+        p.v[i] = toFixed(r - dv * c[i], highY);
+      }
+      break;
+    }
+    case kSplash:
+    case kBlob:
+    case kBlub:
+      radialRow(r, x0, n, p);
+      break;
+    default:
+      twirlRow(r, x0, n, p);
+      return;
+  }
+  std::memset(p.moved, 1, std::size_t(n));
+}
+
+}  // namespace q24::warp

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernels/actions/WarpGeometry.h"
+
+namespace q24::warp {
+
+inline constexpr int kSpan = 256;
+
+// One span's source positions in the sampler's fixed point, and which of its
+// pixels move at all (the twirls leave some alone).
+struct SpanPositions {
+  std::int32_t u[kSpan];
+  std::int32_t v[kSpan];
+  std::uint8_t moved[kSpan];
+  bool allMoved = true;
+};
+
+// A smooth function of the distance from S (one or two values per distance),
+// tabulated at steps fine enough that linear interpolation keeps the
+// positions within 2^-14 pixel; `usable()` is false when that would take more
+// than `limit` steps, and the caller computes the function itself.
+class DistanceTable {
+ public:
+  DistanceTable() = default;
+  // `curvature` bounds the values' second derivative, `lever` how far an
+  // error in a value moves a position.
+  template <class Fn>
+  DistanceTable(double maxDistance, double curvature, double lever, double limit, int width,
+                Fn&& fn);
+
+  bool usable() const { return !values_.empty(); }
+  void at(double d, double* out) const {
+    const double t = d * perUnit_;
+    const std::size_t i = std::size_t(t);
+    const double w = t - double(i);
+    const double* p = values_.data() + i * std::size_t(width_);
+    for (int k = 0; k < width_; ++k) out[k] = p[k] + w * (p[k + width_] - p[k]);
+  }
+
+ private:
+  std::vector<double> values_;
+  double perUnit_ = 0;
+  int width_ = 1;
+};
+
+// The positions of a drag kind's region, span by span. Kinds whose source
+// depends on the distance from S read it from tables made once per warp.
+class PositionRows {
+ public:
+  PositionRows(int kind, const Frame& f, double s, const Rect& region);
+  // Pixels x0..x0+n-1 (n <= kSpan) of row r.
+  void fill(int r, int x0, int n, SpanPositions& p) const;
+
+ private:
+  void setUp(const MoveSource& m);
+  void setUp(const WaveSource& w);
+  void setUp(const RadialSource& r);
+  void setUp(const TwirlSource& t);
+  double tableLimit() const;
+  void radialRow(int r, int x0, int n, SpanPositions& p) const;
+  void twirlRow(int r, int x0, int n, SpanPositions& p) const;
+
+  int kind_;
+  Frame frame_;
+  Rect region_;
+  MoveSource move_{};
+  WaveSource wave_{};
+  RadialSource radial_{};
+  TwirlSource twirl_{};
+  std::vector<double> columnTable_;
+  DistanceTable table_;
+  double turnCos_ = 1, turnSin_ = 0;  // the Outside twirl's turn inside R
+};
+
+}  // namespace q24::warp
