@@ -8,6 +8,8 @@
 
 #include "kernels/imaging/Internal.h"
 #include "kernels/imaging/Sampler.h"
+#include "kernels/imaging/WarpMaps.h"
+#include "kernels/imaging/WarpRows.h"
 
 namespace q24::imaging {
 
@@ -160,22 +162,27 @@ Shift rotateShift(double centreX, double centreY, double angleDegrees) {
 
 Status rotate(const Image& src, const Image& dst, double angleDegrees, Shift shift,
               Resampling resampling) {
-  if (const Status s = detail::checkWarp(src, dst, resampling); s != Status::Ok) return s;
-  if (!std::isfinite(angleDegrees) || !std::isfinite(shift.x) || !std::isfinite(shift.y))
-    return Status::BadArgument;
-  const double a = angleDegrees * std::numbers::pi / 180;
-  const double c = std::cos(a);
-  const double s = std::sin(a);
+  if (const Status s = detail::checkRotate(src, dst, angleDegrees, shift, resampling);
+      s != Status::Ok)
+    return s;
+  const detail::RotationSource source(angleDegrees, shift);
   const Area da = areaOf(dst);
-  detail::warpArea(src, dst, da.width, da.height, resampling,
-                   [&](int x, int y, double& u, double& v) {
-                     const double px = x - shift.x;
-                     const double py = y - shift.y;
-                     u = c * px + s * py;
-                     v = -s * px + c * py;
-                     return true;
-                   });
+  detail::warpRows(
+      src, dst, da.width, da.height, resampling, source.kSlack, true, source,
+      [&](int x, int y, int n, double* u, double* v) { source.estimate(x, y, n, u, v); });
   return Status::Ok;
 }
+
+namespace detail {
+
+Status checkRotate(const Image& src, const Image& dst, double angleDegrees, Shift shift,
+                   Resampling resampling) {
+  if (const Status s = checkWarp(src, dst, resampling); s != Status::Ok) return s;
+  if (!std::isfinite(angleDegrees) || !std::isfinite(shift.x) || !std::isfinite(shift.y))
+    return Status::BadArgument;
+  return Status::Ok;
+}
+
+}  // namespace detail
 
 }  // namespace q24::imaging

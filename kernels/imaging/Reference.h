@@ -6,7 +6,9 @@
 #include "kernels/imaging/Composite.h"
 #include "kernels/imaging/Convolution.h"
 #include "kernels/imaging/Filters.h"
+#include "kernels/imaging/Geometry.h"
 #include "kernels/imaging/Image.h"
+#include "kernels/imaging/Warp.h"
 
 // Plain scalar versions of the operations that have a hand-written fast path
 // or go through OpenCV: one pixel at a time, straight from the definitions in
@@ -33,5 +35,16 @@ Status alphaCompositeC(const Image& a, const Image& b, const Image& dst, Composi
 
 Status applyColorTwist(const Image& src, const Image& dst, const ColorTwist& twist, int offset = 0);
 Status reduceBits(const Image& src, const Image& dst, int noise, Dither dither, int levels);
+
+// The geometric warps in double precision, a pixel at a time (Sampler.h);
+// these may also share memory between source and destination.
+Status rotate(const Image& src, const Image& dst, double angleDegrees, Shift shift,
+              Resampling resampling);
+Status remap(const Image& src, const Image& xMap, const Image& yMap, const Image& dst,
+             Resampling resampling);
+Status warpPerspectiveQ(const Image& src, const Image& dst, const Quadrangle& quad,
+                        WarpDirection direction, Resampling resampling);
+Status warpBilinearQ(const Image& src, const Image& dst, const Quadrangle& quad,
+                     WarpDirection direction, Resampling resampling);
 
 }  // namespace q24::imaging::reference

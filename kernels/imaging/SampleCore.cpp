@@ -1,5 +1,6 @@
 #include "kernels/imaging/SampleCore.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -45,8 +46,12 @@ struct Span {
   int n;
   const TargetSpan& out;
 
-  std::int32_t maxU() const { return (plane.width - 1) * kPositionOne; }
-  std::int32_t maxV() const { return (plane.height - 1) * kPositionOne; }
+  std::int32_t maxU() const { return lastPosition(plane.width); }
+  std::int32_t maxV() const { return lastPosition(plane.height); }
+  // The position of the last pixel; positions reach column and row 32767.
+  static std::int32_t lastPosition(int pixels) {
+    return std::min(pixels - 1, (1 << (31 - kPositionBits)) - 1) * kPositionOne;
+  }
   std::uint8_t* target(int i) const { return out.first + std::ptrdiff_t(i) * out.pixelStep; }
 };
 
@@ -156,13 +161,17 @@ inline __m128i roundOff(__m128i value) {
 // Three samples per pixel, packed 3-byte pixels in and out, at least two columns.
 template <Rounding R>
 void linearPacked3(const Span& s) {
-  const SourcePlane& p = s.plane;
+  const SourcePlane p = s.plane;  // a copy the stores cannot alias
   const std::int32_t maxU = s.maxU();
   const std::int32_t maxV = s.maxV();
   const std::ptrdiff_t dy = p.height > 1 ? p.stride : 0;
+  const std::int32_t* u = s.u;
+  const std::int32_t* v = s.v;
+  std::uint8_t* const first = s.out.first;
+  const int n = s.n;
   const __m128i rowHalf = _mm_set1_epi32(1 << (kLinearRowBits - 1));
-  for (int i = 0; i < s.n; ++i) {
-    const LinearPoint q = linearPoint(p, s.u[i], s.v[i], maxU, maxV);
+  for (int i = 0; i < n; ++i) {
+    const LinearPoint q = linearPoint(p, u[i], v[i], maxU, maxV);
     const std::uint8_t* a = p.origin + q.offset;
     const __m128i wx = weightPairs(q.fx);
     const __m128i low =
@@ -174,8 +183,8 @@ void linearPacked3(const Span& s) {
     const __m128i value = roundOff<R, kLinearBits>(_mm_madd_epi16(pairs, weightPairs(q.fy)));
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(value, value), value);
     const std::uint32_t word = std::uint32_t(_mm_cvtsi128_si32(bytes));
-    std::uint8_t* d = s.target(i);
-    if (i + 1 < s.n) {
+    std::uint8_t* d = first + std::ptrdiff_t(i) * 3;
+    if (i + 1 < n) {
       std::memcpy(d, &word, 4);  // the fourth byte is the next pixel's, written next
     } else {
       std::memcpy(d, &word, 3);

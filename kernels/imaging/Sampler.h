@@ -1,7 +1,9 @@
 #pragma once
 
-// The sampler shared by rotation, remap and the quadrangle warps (the rules
-// are stated in Warp.h), and the loop that drives it over a destination area.
+// The double-precision sampler of rotation, remap and the quadrangle warps,
+// one point at a time, straight from the rules stated in Warp.h. The warps
+// settle their edge points with it (WarpRows.h); the reference versions
+// sample everything with it.
 
 #include <cmath>
 #include <cstdint>
@@ -44,12 +46,19 @@ class Sampler {
   // Writes the source at (u, v) into the `channels()` samples at d (step apart),
   // blended by its coverage, or leaves them when it has none.
   void put(double u, double v, std::uint8_t* d, int step) const {
-    if (!(u == u) || !(v == v)) return;  // NaN
+    double mixed[3];
+    if (!blend(u, v, d, step, mixed)) return;
+    for (int c = 0; c < channels_; ++c) d[c * step] = saturate8(floorToInt(mixed[c] + 0.5));
+  }
+
+  // The values put() rounds, or false where it leaves the samples.
+  bool blend(double u, double v, const std::uint8_t* d, int step, double* mixed) const {
+    if (!(u == u) || !(v == v)) return false;  // NaN
     const double ex = excess(u, low_, highX_);
     const double ey = excess(v, low_, highY_);
     double coverage = 1;
     if (ex > 0 || ey > 0) {
-      if (!smooth_ || ex >= 1 || ey >= 1) return;
+      if (!smooth_ || ex >= 1 || ey >= 1) return false;
       coverage = (1 - ex) * (1 - ey);
       u = std::clamp(u, low_ + kTolerance, highX_ - kTolerance);
       v = std::clamp(v, low_ + kTolerance, highY_ - kTolerance);
@@ -64,18 +73,12 @@ class Sampler {
         break;
       default: {
         const std::uint8_t* p = at(floorToInt(u + 0.5), floorToInt(v + 0.5));
-        if (coverage == 1) {
-          for (int c = 0; c < channels_; ++c) d[c * step] = p[c];
-          return;
-        }
         for (int c = 0; c < channels_; ++c) value[c] = p[c];
       }
     }
-    for (int c = 0; c < channels_; ++c) {
-      std::uint8_t& out = d[c * step];
-      const double mixed = coverage == 1 ? value[c] : coverage * value[c] + (1 - coverage) * out;
-      out = saturate8(floorToInt(mixed + 0.5));
-    }
+    for (int c = 0; c < channels_; ++c)
+      mixed[c] = coverage == 1 ? value[c] : coverage * value[c] + (1 - coverage) * d[c * step];
+    return true;
   }
 
  private:
@@ -167,39 +170,5 @@ class Sampler {
 // Checks for a warp: 8-bit images, equal channel counts and an interpolation
 // the sampler knows.
 Status checkWarp(const Image& src, const Image& dst, Resampling resampling);
-
-// For every pixel (x, y) of the first width x height pixels of the destination
-// area: if sourceOf(x, y, u, v) gives a source point, the sampler puts it.
-// The destination is walked in 64 x 64 tiles, so that a turned or warped
-// read stays within a small patch of the source.
-template <class SourceOf>
-void warpArea(const Image& src, const Image& dst, int width, int height, Resampling resampling,
-              SourceOf&& sourceOf) {
-  constexpr int kTile = 64;
-  // A source that shares memory with the destination is read from a copy of its area.
-  StagedSource staged;
-  if (overlaps(src, dst)) staged = stageSource(src, {}, Border{}, false);
-  const Sampler sampler(overlaps(src, dst) ? staged.image : src, resampling);
-  const Area da = areaOf(dst);
-  const int step = sampleStep(dst);
-  const int pixelStep = step == 1 ? sampler.channels() : step;
-  const int tileRows = (height + kTile - 1) / kTile;
-  forRowBands(tileRows, std::int64_t(width) * kTile * 16, [&](int t0, int t1) {
-    for (int y0 = t0 * kTile; y0 < std::min(height, t1 * kTile); y0 += kTile) {
-      const int y1 = std::min(height, y0 + kTile);
-      for (int x0 = 0; x0 < width; x0 += kTile) {
-        const int x1 = std::min(width, x0 + kTile);
-        for (int y = y0; y < y1; ++y) {
-          std::uint8_t* d = sampleRow(dst, da, y);
-          for (int x = x0; x < x1; ++x) {
-            double u = 0;
-            double v = 0;
-            if (sourceOf(x, y, u, v)) sampler.put(u, v, d + std::ptrdiff_t(x) * pixelStep, step);
-          }
-        }
-      }
-    }
-  });
-}
 
 }  // namespace q24::imaging::detail

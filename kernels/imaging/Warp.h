@@ -6,7 +6,7 @@
 #include "kernels/imaging/Image.h"
 
 // Coordinate warps of 8-bit images, with the coordinate and coverage rules of
-// Geometry.h. They share one sampler, working in double precision:
+// Geometry.h. Their sampler is defined in double precision:
 // - nearest: the pixel at (floor(u + 0.5), floor(v + 0.5)), when inside the
 //   source area;
 // - linear and cubic: points with 0 <= u <= width-1 and 0 <= v <= height-1
@@ -17,6 +17,9 @@
 //   the nearest inside point and blended over the destination with coverage
 //   (1 - ex) * (1 - ey), ex and ey their distances beyond the limits.
 // Destination pixels whose source point is not covered keep their value.
+// The values are worked in fixed point (SampleCore.h): a value whose exact
+// result lies within 255/1024 of a half may come out one off the exact
+// rounding; the pixels written and the edges are exactly as above.
 // Source and destination may share memory; the source is read as it was.
 namespace q24::imaging {
 

@@ -1,0 +1,180 @@
+#pragma once
+
+// The loop that drives the fixed-point sampler (SampleCore.h) over a warp's
+// destination area. A warp gives two things: its exact source point of a
+// destination pixel, as the rules of Warp.h define it, and a quick estimate
+// of those points along a row. Points the estimate places surely inside the
+// source go to the fixed-point sampler a run at a time; points surely without
+// a source are skipped; the few in between (and all of the smoothed edges)
+// are settled with the exact point and the double-precision Sampler, so that
+// which pixels are written, and how an edge is covered, is exactly the rule.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "kernels/imaging/Internal.h"
+#include "kernels/imaging/SampleCore.h"
+#include "kernels/imaging/Sampler.h"
+
+namespace q24::imaging::detail {
+
+enum class PointClass : std::uint8_t { Inside, Outside, Unsure };
+
+// Sorts estimated points (off their exact ones by at most `slack`) by the
+// sampler's limits, with a margin that keeps the fixed-point rounding clear
+// of them.
+class PointClassifier {
+ public:
+  PointClassifier(const SourcePlane& plane, Resampling resampling, double slack)
+      : nearest_(resampling.interpolation == Interpolation::Nearest),
+        margin_(slack + 1.0 / (1 << 20)) {
+    // The sampler's limits (Sampler.h): half a pixel beyond the centres for
+    // nearest, the centres within 1e-9 for the others.
+    const double low = nearest_ ? -0.5 : -1e-9;
+    const double highX = nearest_ ? plane.width - 0.5 : plane.width - 1 + 1e-9;
+    const double highY = nearest_ ? plane.height - 0.5 : plane.height - 1 + 1e-9;
+    const double reach = resampling.smoothEdges ? 1 : 0;
+    lowIn_ = low + margin_;
+    highInX_ = highX - margin_;
+    highInY_ = highY - margin_;
+    lowOut_ = low - reach - margin_;
+    highOutX_ = highX + reach + margin_;
+    highOutY_ = highY + reach + margin_;
+    // Fixed-point positions reach 32767 pixels; beyond, every point is settled exactly.
+    if (plane.width >= (1 << 15) || plane.height >= (1 << 15)) highInX_ = lowIn_ - 1;
+  }
+
+  // True when every point on the segment between two estimates is surely
+  // inside; their fixed-point positions are then plain roundings.
+  bool segmentInside(double u0, double v0, double u1, double v1) const {
+    std::int32_t unused = 0;
+    return !nearest_ && classify(u0, v0, unused, unused) == PointClass::Inside &&
+           classify(u1, v1, unused, unused) == PointClass::Inside;
+  }
+  static std::int32_t fixed(double p) { return std::int32_t(p * kPositionOne + 0.5); }
+
+  // For an inside point, its fixed-point position.
+  PointClass classify(double u, double v, std::int32_t& fu, std::int32_t& fv) const {
+    if (u >= lowIn_ && u <= highInX_ && v >= lowIn_ && v <= highInY_) {
+      if (!nearest_) {
+        fu = fixed(u);
+        fv = fixed(v);
+        return PointClass::Inside;
+      }
+      // Nearest takes floor(p + 0.5), which must not depend on the estimate.
+      const double ru = u + 0.5;
+      const double rv = v + 0.5;
+      const int iu = floorToInt(ru);
+      const int iv = floorToInt(rv);
+      if (std::min({ru - iu, iu + 1 - ru, rv - iv, iv + 1 - rv}) <= margin_)
+        return PointClass::Unsure;
+      fu = iu * kPositionOne;
+      fv = iv * kPositionOne;
+      return PointClass::Inside;
+    }
+    if (u < lowOut_ || u > highOutX_ || v < lowOut_ || v > highOutY_) return PointClass::Outside;
+    return PointClass::Unsure;  // near a limit, or NaN
+  }
+
+ private:
+  bool nearest_;
+  double margin_;
+  double lowIn_ = 0;
+  double highInX_ = 0;
+  double highInY_ = 0;
+  double lowOut_ = 0;
+  double highOutX_ = 0;
+  double highOutY_ = 0;
+};
+
+// The worked samples of an image's area as the fixed-point sampler reads them.
+SourcePlane sourcePlaneOf(const Image& image);
+
+inline Kernel kernelOf(Interpolation interpolation) {
+  return interpolation == Interpolation::Linear  ? Kernel::Linear
+         : interpolation == Interpolation::Cubic ? Kernel::Cubic
+                                                 : Kernel::Nearest;
+}
+
+// Estimates for a row from the exact points themselves, NaN where there is none.
+template <class Exact>
+auto estimatesFrom(const Exact& exact) {
+  return [&exact](int x, int y, int n, double* u, double* v) {
+    for (int i = 0; i < n; ++i) {
+      if (!exact(x + i, y, u[i], v[i])) u[i] = v[i] = std::numeric_limits<double>::quiet_NaN();
+    }
+  };
+}
+
+// For every pixel (x, y) of the first width x height pixels of the destination
+// area: exact(x, y, u, v) gives its source point or false; estimate(x, y, n,
+// u, v) fills estimates for pixels x..x+n-1 of row y, each within `slack` of
+// the exact point (NaN where unsure). With straightRows the points of a row
+// lie on a line, so a tile row whose ends are inside is inside. Row bands run on all threads;
+// inside a band the rows are walked in 64-pixel-wide tiles, so that a turned or warped read stays
+// within a small patch of the source.
+template <class Exact, class Estimate>
+void warpRows(const Image& src, const Image& dst, int width, int height, Resampling resampling,
+              double slack, bool straightRows, const Exact& exact, const Estimate& estimate) {
+  constexpr int kTile = 64;
+  // A source that shares memory with the destination is read from a copy of its area.
+  StagedSource staged;
+  const bool overlap = overlaps(src, dst);
+  if (overlap) staged = stageSource(src, {}, Border{}, false);
+  const Image& from = overlap ? staged.image : src;
+  const Sampler sampler(from, resampling);
+  const SourcePlane plane = sourcePlaneOf(from);
+  const PointClassifier classifier(plane, resampling, slack);
+  const Kernel kernel = kernelOf(resampling.interpolation);
+  const Area da = areaOf(dst);
+  const int step = sampleStep(dst);
+  const int pixelStep = step == 1 ? sampler.channels() : step;
+  forRowBands(height, std::int64_t(width) * 16, [&](int y0, int y1) {
+    double u[kTile];
+    double v[kTile];
+    std::int32_t fu[kTile];
+    std::int32_t fv[kTile];
+    for (int x0 = 0; x0 < width; x0 += kTile) {
+      const int n = std::min(kTile, width - x0);
+      for (int y = y0; y < y1; ++y) {
+        std::uint8_t* row = sampleRow(dst, da, y) + std::ptrdiff_t(x0) * pixelStep;
+        estimate(x0, y, n, u, v);
+        if (straightRows && classifier.segmentInside(u[0], v[0], u[n - 1], v[n - 1])) {
+          for (int i = 0; i < n; ++i) {
+            fu[i] = PointClassifier::fixed(u[i]);
+            fv[i] = PointClassifier::fixed(v[i]);
+          }
+          sampleSpan(plane, kernel, Rounding::HalfUp, fu, fv, n, {row, pixelStep, step});
+          continue;
+        }
+        int runStart = 0;
+        int runLength = 0;
+        auto flush = [&] {
+          if (runLength > 0) {
+            sampleSpan(plane, kernel, Rounding::HalfUp, fu, fv, runLength,
+                       {row + std::ptrdiff_t(runStart) * pixelStep, pixelStep, step});
+          }
+          runLength = 0;
+        };
+        for (int i = 0; i < n; ++i) {
+          const PointClass c = classifier.classify(u[i], v[i], fu[runLength], fv[runLength]);
+          if (c == PointClass::Inside) {
+            if (runLength == 0) runStart = i;
+            ++runLength;
+            continue;
+          }
+          flush();
+          double eu = 0;
+          double ev = 0;
+          if (c == PointClass::Unsure && exact(x0 + i, y, eu, ev))
+            sampler.put(eu, ev, row + std::ptrdiff_t(i) * pixelStep, step);
+        }
+        flush();
+      }
+    }
+  });
+}
+
+}  // namespace q24::imaging::detail
