@@ -85,7 +85,8 @@ struct CategoryEngine {
   void (*move)(App& app, const MouseInput& in) = nullptr;
   void (*release)(App& app, const MouseInput& in) = nullptr;
   // The end of a pending interactive preview at a category switch (nullptr:
-  // the backup plane is copied back into the image plane).
+  // the backup plane is copied back into the image plane), and of a drag
+  // under way when another page becomes current.
   void (*endPreview)(App& app) = nullptr;
   // An interactive category's one run without a person, from its block (the
   // batch command's drag); false when it failed and said why.

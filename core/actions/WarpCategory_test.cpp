@@ -111,6 +111,16 @@ TEST_F(WarpCategoryTest, ACategorySwitchMidDragDropsThePreviewAndWarpsNothing) {
   EXPECT_TRUE(imageIsOriginal());
 }
 
+TEST_F(WarpCategoryTest, APageSwitchMidDragDropsThePreviewToo) {
+  options().kind = warp::kSmear;
+  PageRecord* first = &page();
+  app->pageMouseDown(0, at(10, 10));
+  app->pageMouseMove(0, at(25, 12));
+  ASSERT_TRUE(newImage(20, 20));
+  EXPECT_EQ(first->dragState, kDragIdle);
+  EXPECT_TRUE(first->overlay.empty());
+}
+
 TEST_F(WarpCategoryTest, PresetsSetTheStrengthAndCustomKeepsTheKindsOwn) {
   options().kind = warp::kRipples;
   EXPECT_EQ(warpStrength(options(), warp::kRipples), 100);  // "Medium"

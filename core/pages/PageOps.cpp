@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/actions/ActionEngine.h"
 #include "core/actions/CategorySwitch.h"
 #include "core/app/App.h"
 #include "core/app/Messages.h"
@@ -12,6 +13,15 @@
 
 namespace q24 {
 namespace {
+
+// A category's drag under way on a page other than `slot` ends without a
+// change when another page becomes current or its page closes.
+void endDragBeyond(App& app, int slot) {
+  const CategoryEngine* engine = app.actions.engines[std::size_t(app.actions.currentCategory)];
+  const void* target = slot >= 0 ? &app.pages.record(slot) : nullptr;
+  if (app.actions.dragPage && app.actions.dragPage != target && engine && engine->endPreview)
+    engine->endPreview(app);
+}
 
 void showRulersByChecks(App& app, PageRecord& page) {
   page.view.horizontalRuler = app.view.horizontalRuler;
@@ -56,6 +66,7 @@ bool createPage(App& app, const QString& fileName) {
   showRulersByChecks(app, page);
   page.view.centered = app.view.centerImage;
   page.view.scrollBars = app.view.scrollBars;
+  endDragBeyond(app, slot);
   app.pages.setCurrent(slot);
   app.pages.appendTab(slot);
   app.ui().pagesChanged();
@@ -109,6 +120,7 @@ void storePage(App& app, int slot) {
 
 void switchToPage(App& app, int slot) {
   if (slot < 0 || slot >= kPageSlots || app.pages.record(slot).free) return;
+  endDragBeyond(app, slot);
   app.pages.setCurrent(slot);
   PageRecord& page = app.pages.record(slot);
   showRulersByChecks(app, page);
@@ -136,6 +148,7 @@ void releasePlanes(App& app, int slot) {
 
 void closePage(App& app, int slot, bool /*destroyWindow*/) {
   if (slot < 0 || slot >= kPageSlots || app.pages.record(slot).free) return;
+  endDragBeyond(app, -1);
   app.pages.setCurrent(slot);
   clearUndo(app, slot);
   app.pages.release(slot);

@@ -83,7 +83,12 @@ void warpRelease(App& app, const MouseInput& in) {
 }
 
 void endWarpPreview(App& app) {
-  if (PageRecord* page = draggedPage(app)) endDrag(app, *page);
+  for (int slot = 0; slot < kPageSlots; ++slot) {
+    PageRecord& page = app.pages.record(slot);
+    if (!page.free && &page == app.actions.dragPage && page.dragState == kDragWarp)
+      endDrag(app, page);
+  }
+  app.actions.dragPage = nullptr;
 }
 
 bool runWarp(App& app, QPoint start, QPoint end) {
