@@ -1,4 +1,4 @@
-// NAME=VALUE text against every declared parameter table. The first byte
+// NAME=VALUE text against the declared parameter tables. The first byte
 // picks the table, the rest are arguments, one per line. Whatever the text,
 // an accepted set leaves every value inside its declared range, and a refused
 // one leaves the record as it was.
@@ -10,6 +10,7 @@
 
 #include "core/actions/HeadlessApply.h"
 #include "core/actions/draw/DrawAction.h"
+#include "core/actions/warp/WarpAction.h"
 #include "core/analysis/EdgeSettings.h"
 #include "core/paint/PaintState.h"
 #include "core/regions/ContourSettings.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QStringList arguments =
       QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1))
           .split(QLatin1Char('\n'));
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0:
       run<q24::DrawOptions>(q24::drawParams(), arguments);
       break;
@@ -56,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 2:
       run<q24::ContourSettings>(q24::contourParams(), arguments);
+      break;
+    case 3:  // arrays set per chosen item, required rows
+      run<q24::WarpOptions>(q24::warpParams(), arguments);
       break;
     default:
       run<q24::SharedApplySettings>(q24::sharedApplyParams(), arguments);

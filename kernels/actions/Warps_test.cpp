@@ -85,11 +85,19 @@ TEST(Warps, DragSourcesMatchWorkedExamples) {
       {"Full twirl", kFullTwirl, 100, up, 51, 49, 50.022, 48.000},
       {"Outside twirl", kOutsideTwirl, 100, up, 70, 49, 55.176, 29.681},
   };
+  const PlaneBuffer ramp = rampPlane();
   for (const Case& c : cases) {
     const std::optional<Source> s = sourceOf(c.kind, c.strength, c.drag, c.x, c.r);
     ASSERT_TRUE(s) << c.what;
     EXPECT_NEAR(s->u, c.u, 5e-4) << c.what;
     EXPECT_NEAR(s->v, c.v, 5e-4) << c.what;
+    // On the ramp the antialiased sample of (u, v) is (nearest(u), nearest(v)).
+    PlaneBuffer image = rampPlane();
+    const DragSettings settings{c.kind, warpFactor(c.kind, c.strength), true, {}};
+    ASSERT_TRUE(dragWarp(settings, c.drag, image.view(), ramp.view())) << c.what;
+    const std::uint8_t* p = image.view().storedRow(c.r) + 3 * c.x;
+    EXPECT_EQ(p[0], std::nearbyint(c.u)) << c.what;
+    EXPECT_EQ(p[1], std::nearbyint(c.v)) << c.what;
   }
 }
 
