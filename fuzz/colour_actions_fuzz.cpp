@@ -7,28 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzBytes.h"
 #include "kernels/actions/ColourAdjust.h"
 #include "kernels/actions/ColourExchange.h"
 #include "kernels/planes/Plane.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-struct Bytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  int byte() { return at < size ? data[at++] : 0; }
-  int next(int lo, int hi) { return lo + byte() % (hi - lo + 1); }
-  std::int32_t word() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | std::uint32_t(byte());
-    return std::int32_t(v);
-  }
-};
 
 bool allowed(int before, int after, int c, const q24::ChannelLimits& l) {
   const int lo = l.lo[std::size_t(c)], hi = l.hi[std::size_t(c)];
@@ -39,7 +23,7 @@ bool allowed(int before, int after, int c, const q24::ChannelLimits& l) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Bytes in{data, size};
+  FuzzBytes in{data, size};
   // Wide enough for a full SIMD register of pixels and a tail.
   const int width = in.next(1, 48), height = in.next(1, 4);
   q24::AdjustOptions adjust{
@@ -90,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int i = 0; i < 3 * width; ++i) {
         const int c = i % 3;
         const int before = backup.view().storedRow(y)[i], after = image.view().storedRow(y)[i];
-        check(s.write.channels[std::size_t(c)] ? allowed(before, after, c, limits)
-                                               : after == before);
+        fuzzCheck(s.write.channels[std::size_t(c)] ? allowed(before, after, c, limits)
+                                                   : after == before);
       }
   };
   for (int pass = 0; pass < 4; ++pass) {

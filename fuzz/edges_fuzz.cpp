@@ -9,26 +9,9 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include "fuzz/FuzzBytes.h"
 #include "kernels/analysis/EdgeDetectors.h"
 #include "kernels/regions/ContourWeights.h"
-
-namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-struct Bytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  int next(int lo, int hi) {  // lo..hi inclusive
-    const int v = at < size ? data[at++] : 0;
-    return lo + v % (hi - lo + 1);
-  }
-};
-
-}  // namespace
 
 // Pages of at most 64 x 64 gain nothing from worker threads; one thread per
 // fuzzing process leaves the other cores to other workers.
@@ -39,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace q24;
-  Bytes in{data, size};
+  FuzzBytes in{data, size};
   const int width = in.next(1, 64);
   const int height = in.next(1, 64);
   analysis::EdgeParams p;
@@ -69,13 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 3 * width; ++i) row[i] = std::uint8_t(in.next(0, 255));
   }
   const std::vector<std::uint8_t> before(source.data(), source.data() + source.view().byteSize());
-  check(analysis::detectEdges(source.view(), result.view(), p, limits));
-  check(std::equal(before.begin(), before.end(), source.data()));
+  fuzzCheck(analysis::detectEdges(source.view(), result.view(), p, limits));
+  fuzzCheck(std::equal(before.begin(), before.end(), source.data()));
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = result.view().storedRow(y);
     for (int x = 0; x < width; ++x) {
       const std::uint8_t* px = row + 3 * x;
-      check((px[0] == 0 || px[0] == 255) && px[1] == px[0] && px[2] == px[0]);
+      fuzzCheck((px[0] == 0 || px[0] == 255) && px[1] == px[0] && px[2] == px[0]);
     }
   }
 
@@ -83,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       contour.view().storedRow(y)[x] = result.view().storedRow(y)[3 * x];
-  check(contourWeights(contour.view(), weight.view(), blur, k));
+  fuzzCheck(contourWeights(contour.view(), weight.view(), blur, k));
   return 0;
 }

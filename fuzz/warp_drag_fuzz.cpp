@@ -6,22 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fuzz/FuzzBytes.h"
 #include "kernels/actions/Warps.h"
 #include "kernels/actions/testing/WarpReference.h"
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-struct Bytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  int byte() { return at < size ? data[at++] : 0; }
-  int next(int lo, int hi) { return lo + (byte() << 8 | byte()) % (hi - lo + 1); }
-};
 
 double offHalf(double p) {
   return std::abs(p - std::floor(p) - 0.5);
@@ -31,20 +20,20 @@ double offHalf(double p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace q24::warp;
-  Bytes in{data, size};
-  const int width = in.next(1, 64), height = in.next(1, 64);
-  int kind = in.next(0, kKinds - 1);
-  const int strength = in.next(1, 1000);
+  FuzzBytes in{data, size};
+  const int width = in.wide(1, 64), height = in.wide(1, 64);
+  int kind = in.wide(0, kKinds - 1);
+  const int strength = in.wide(1, 1000);
   // Mostly near the page, sometimes far beyond it.
   const auto place = [&](int extent) {
-    return in.byte() < 32 ? double(in.next(0, 65535) * 6 - 200000)
-                          : double(in.next(-8, extent + 8));
+    return in.byte() < 32 ? double(in.wide(0, 65535) * 6 - 200000)
+                          : double(in.wide(-8, extent + 8));
   };
   const Drag drag{width, height, place(width), place(height), place(width), place(height)};
   const int switches = in.byte();
   DragSettings settings{kind, warpFactor(kind, strength), (switches & 1) != 0, {}};
   settings.blend.channels = {(switches & 2) != 0, (switches & 4) != 0, (switches & 8) != 0};
-  settings.blend.transparency = std::int64_t(in.next(0, 100)) * (1 << 22) / 100;
+  settings.blend.transparency = std::int64_t(in.wide(0, 100)) * (1 << 22) / 100;
   for (int c = 0; c < 3; ++c) {
     settings.blend.limits.lo[std::size_t(c)] = std::uint8_t(in.byte());
     settings.blend.limits.hi[std::size_t(c)] = std::uint8_t(in.byte() | 0x80);
@@ -67,19 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!isDragKind(kind)) kind = kMove;
   settings.kind = kind;
   settings.factor = warpFactor(kind, strength);
-  check(dragWarp(settings, drag, fast.view(), backup.view()) ==
-        reference::dragWarp(settings, drag, slow.view(), backup.view()));
+  fuzzCheck(dragWarp(settings, drag, fast.view(), backup.view()) ==
+            reference::dragWarp(settings, drag, slow.view(), backup.view()));
   reference::forEachSource(settings, drag, [&](int x, int r, double u, double v) {
     for (int c = 0; c < 3; ++c) {
       const int got = fast.view().storedRow(r)[3 * x + c];
       const int want = slow.view().storedRow(r)[3 * x + c];
       if (got == want) continue;
       if (!settings.antialias) {
-        check(offHalf(u) <= 1.0 / 1024 || offHalf(v) <= 1.0 / 1024);
+        fuzzCheck(offHalf(u) <= 1.0 / 1024 || offHalf(v) <= 1.0 / 1024);
         continue;
       }
       const double exact = reference::sampleValue(backup.view(), true, u, v, c);
-      check(offHalf(exact) <= 255.0 / 1024 && std::abs(got - want) <= 1);
+      fuzzCheck(offHalf(exact) <= 255.0 / 1024 && std::abs(got - want) <= 1);
     }
   });
   return 0;

@@ -14,16 +14,12 @@
 #include "gui/actions/TMenuColors.h"
 #include "gui/app/ColorSwatch.h"
 #include "gui/testing/GuiTestSupport.h"
+#include "gui/testing/NamedChild.h"
 
 namespace q24 {
 namespace {
 
-template <class T>
-T* child(QWidget* panel, const char* name) {
-  auto* w = panel->findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
+using testing::child;
 
 TEST(MenuAdjust, SlidersLabelsCaptionsAndTheLock) {
   testing::MainWindowFixture f;

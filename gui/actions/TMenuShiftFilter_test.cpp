@@ -11,16 +11,12 @@
 #include "gui/actions/TMenuFilterA.h"
 #include "gui/actions/TMenuShift.h"
 #include "gui/testing/GuiTestSupport.h"
+#include "gui/testing/NamedChild.h"
 
 namespace q24 {
 namespace {
 
-template <class T>
-T* child(QWidget* panel, const QString& name) {
-  auto* w = panel->findChild<T*>(name);
-  EXPECT_NE(w, nullptr) << name.toStdString();
-  return w;
-}
+using testing::child;
 
 TEST(MenuShift, DirectionButtonsEditsAndTheZeroGradient) {
   testing::MainWindowFixture f;

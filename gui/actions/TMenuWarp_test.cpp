@@ -9,16 +9,12 @@
 #include "core/actions/warp/WarpAction.h"
 #include "gui/actions/TMenuWarp.h"
 #include "gui/testing/GuiTestSupport.h"
+#include "gui/testing/NamedChild.h"
 
 namespace q24 {
 namespace {
 
-template <class T>
-T* child(QWidget* panel, const QString& name) {
-  auto* w = panel->findChild<T*>(name);
-  EXPECT_NE(w, nullptr) << name.toStdString();
-  return w;
-}
+using testing::child;
 
 TEST(MenuWarp, KindsPagesPresetsAndTheStrengthEdit) {
   testing::MainWindowFixture f;

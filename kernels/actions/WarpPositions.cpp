@@ -169,23 +169,23 @@ void PositionRows::fill(int r, int x0, int n, SpanPositions& p) const {
   p.allMoved = true;
   switch (kind_) {
     case kMove:
-    case kSmear: {
-      const double er = r >= move_.re ? move_.up : move_.down;
-      const double weight = er > 0 ? std::max((er - std::abs(r - move_.re)) / er, 0.0) : 0.0;
-      const double du = move_.dx * weight, dv = move_.dr * weight;
-      const double* q = columnTable_.data() + (x0 - region_.left);
-      for (int i = 0; i < n; ++i) {
-        p.u[i] = toFixed(x0 + i - du * q[i], highX);
-        p.v[i] = toFixed(r - dv * q[i], highY);
-      }
-      break;
-    }
+    case kSmear:
     case kRipples:
     case kLongRipple:
     case kBalloon:
     case kDoubleBalloon: {
-      const double w = wave_.rowWave(r);
-      const double du = wave_.dxs * w, dv = wave_.drs * w;
+      // Both are a row factor times a column factor.
+      double du, dv;
+      if (kind_ <= kSmear) {
+        const double er = r >= move_.re ? move_.up : move_.down;
+        const double w = er > 0 ? std::max((er - std::abs(r - move_.re)) / er, 0.0) : 0.0;
+        du = move_.dx * w;
+        dv = move_.dr * w;
+      } else {
+        const double w = wave_.rowWave(r);
+        du = wave_.dxs * w;
+        dv = wave_.drs * w;
+      }
       const double* c = columnTable_.data() + (x0 - region_.left);
       for (int i = 0; i < n; ++i) {
         p.u[i] = toFixed(x0 + i - du * c[i], highX);
