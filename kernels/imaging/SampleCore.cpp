@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernels/imaging/SampleCoreAvx2.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,13 +12,8 @@
 namespace q24::imaging::detail {
 namespace {
 
-constexpr int kWeightBits = 14;
-constexpr std::int32_t kWeightOne = 1 << kWeightBits;
-// Bits dropped from a row's weighed sum so that it fits 16 bits for the
-// second weighing; cubic rows overshoot the byte range and keep one bit less.
-constexpr int kLinearRowBits = 7;
+// Cubic rows overshoot the byte range and keep one bit less than linear ones.
 constexpr int kCubicRowBits = 8;
-constexpr int kLinearBits = 2 * kWeightBits - kLinearRowBits;
 constexpr int kCubicBits = 2 * kWeightBits - kCubicRowBits;
 
 template <Rounding R, int Bits>
@@ -276,8 +273,20 @@ void sampleWith(Kernel kernel, const Span& s) {
 
 }  // namespace
 
+bool runsHere(SamplerBuild build) {
+  return build == SamplerBuild::Portable || avx2::supported();
+}
+
 void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,
                 const std::int32_t* v, int n, const TargetSpan& out) {
+  const SamplerBuild build = avx2::supported() ? SamplerBuild::Avx2 : SamplerBuild::Portable;
+  sampleSpan(build, plane, kernel, rounding, u, v, n, out);
+}
+
+void sampleSpan(SamplerBuild build, const SourcePlane& plane, Kernel kernel, Rounding rounding,
+                const std::int32_t* u, const std::int32_t* v, int n, const TargetSpan& out) {
+  if (build == SamplerBuild::Avx2 && avx2::takes(plane, kernel, out))
+    return avx2::sampleSpan(plane, kernel, rounding, u, v, n, out.first);
   const Span span{plane, u, v, n, out};
   if (rounding == Rounding::HalfUp) {
     sampleWith<Rounding::HalfUp>(kernel, span);

@@ -23,6 +23,19 @@ inline constexpr std::int32_t kPositionOne = 1 << kPositionBits;
 enum class Kernel : std::uint8_t { Nearest, Linear, Cubic };
 enum class Rounding : std::uint8_t { HalfUp, HalfEven };
 
+// Linear weights, in 1/16384; each row's weighed sum is kept to 1/128 so that
+// it fits 16 bits for the second weighing.
+inline constexpr int kWeightBits = 14;
+inline constexpr std::int32_t kWeightOne = 1 << kWeightBits;
+inline constexpr int kLinearRowBits = 7;
+inline constexpr int kLinearBits = 2 * kWeightBits - kLinearRowBits;
+
+// The sampler's builds: the portable one, a pixel at a time, and one for AVX2
+// machines that takes packed 3-byte pixels (nearest and linear) eight at a time.
+// Both give the same bytes.
+enum class SamplerBuild : std::uint8_t { Portable, Avx2 };
+bool runsHere(SamplerBuild build);
+
 struct SourcePlane {
   const std::uint8_t* origin = nullptr;  // the first sample worked of pixel (0, 0)
   std::ptrdiff_t stride = 0;             // bytes from one row to the next
@@ -41,5 +54,8 @@ struct TargetSpan {
 // Writes the samples of n pixels read at (u[i], v[i]).
 void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,
                 const std::int32_t* v, int n, const TargetSpan& out);
+// The same with a given build, which must run here.
+void sampleSpan(SamplerBuild build, const SourcePlane& plane, Kernel kernel, Rounding rounding,
+                const std::int32_t* u, const std::int32_t* v, int n, const TargetSpan& out);
 
 }  // namespace q24::imaging::detail

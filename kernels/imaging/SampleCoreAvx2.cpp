@@ -1,0 +1,236 @@
+#include "kernels/imaging/SampleCoreAvx2.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace q24::imaging::detail::avx2 {
+
+bool takes(const SourcePlane& plane, Kernel kernel, const TargetSpan& out) {
+  if (kernel == Kernel::Cubic || plane.channels != 3 || plane.pixelBytes != 3 ||
+      out.pixelStep != 3 || out.sampleStep != 1 || plane.width < 1 || plane.height < 1 ||
+      (kernel == Kernel::Linear && plane.width < 2) || plane.stride < 0)
+    return false;
+  const std::int64_t bytes = std::int64_t(plane.height - 1) * plane.stride + 3 * plane.width;
+  return bytes + 8 <= std::numeric_limits<std::int32_t>::max();
+}
+
+#if defined(__x86_64__)
+
+namespace {
+
+constexpr int kGroup = 8;
+
+// The plane as every lane needs it.
+struct Lanes {
+  const std::uint8_t* origin;
+  const std::uint8_t* upper;  // the row above the origin's, or the origin's on a one-row plane
+  __m256i maxU;
+  __m256i maxV;
+  __m256i lastColumn;  // where a linear pair moves back a column; -1 for never
+  __m256i lastRow;
+  __m256i stride;
+  __m256i lastWhole;  // the last offset with four bytes of the plane from it
+};
+
+[[gnu::target("avx2")]] inline Lanes lanesOf(const SourcePlane& p) {
+  const auto lastPosition = [](int pixels) {
+    return std::min(pixels - 1, (1 << (31 - kPositionBits)) - 1) * kPositionOne;
+  };
+  const std::int32_t bytes = std::int32_t((p.height - 1) * p.stride + 3 * p.width);
+  return {p.origin,
+          p.origin + (p.height > 1 ? p.stride : 0),
+          _mm256_set1_epi32(lastPosition(p.width)),
+          _mm256_set1_epi32(lastPosition(p.height)),
+          _mm256_set1_epi32(p.width - 1),
+          _mm256_set1_epi32(p.height > 1 ? p.height - 1 : -1),
+          _mm256_set1_epi32(std::int32_t(p.stride)),
+          _mm256_set1_epi32(bytes - 4)};
+}
+
+[[gnu::target("avx2")]] inline __m256i clampTo(__m256i p, __m256i high) {
+  return _mm256_min_epi32(_mm256_max_epi32(p, _mm256_setzero_si256()), high);
+}
+
+[[gnu::target("avx2")]] inline __m256i offsetOf(const Lanes& p, __m256i x, __m256i y) {
+  return _mm256_add_epi32(_mm256_mullo_epi32(y, p.stride),
+                          _mm256_add_epi32(x, _mm256_add_epi32(x, x)));
+}
+
+template <Rounding R, int Bits>
+[[gnu::target("avx2")]] inline __m256i roundOff(__m256i value) {
+  const __m256i half = _mm256_set1_epi32(1 << (Bits - 1));
+  if constexpr (R == Rounding::HalfUp) {
+    return _mm256_srai_epi32(_mm256_add_epi32(value, half), Bits);
+  } else {
+    const __m256i odd = _mm256_and_si256(_mm256_srai_epi32(value, Bits), _mm256_set1_epi32(1));
+    const __m256i bias = _mm256_add_epi32(_mm256_sub_epi32(half, _mm256_set1_epi32(1)), odd);
+    return _mm256_srai_epi32(_mm256_add_epi32(value, bias), Bits);
+  }
+}
+
+// Writes the first three bytes of each 32-bit lane, 24 bytes in all.
+[[gnu::target("avx2")]] inline void storePixels(std::uint8_t* d, __m256i pixels) {
+  const __m256i packed = _mm256_shuffle_epi8(
+      pixels, _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                               0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+  const __m256i joined =
+      _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(joined));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), _mm256_extracti128_si256(joined, 1));
+}
+
+template <Rounding R>
+[[gnu::target("avx2")]] void nearestGroup(const Lanes& p, const std::int32_t* u,
+                                          const std::int32_t* v, std::uint8_t* d) {
+  const __m256i x = roundOff<R, kPositionBits>(
+      clampTo(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u)), p.maxU));
+  const __m256i y = roundOff<R, kPositionBits>(
+      clampTo(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), p.maxV));
+  const __m256i offset = offsetOf(p, x, y);
+  if (!_mm256_movemask_epi8(_mm256_cmpgt_epi32(offset, p.lastWhole))) {
+    storePixels(d, _mm256_i32gather_epi32(reinterpret_cast<const int*>(p.origin), offset, 1));
+    return;
+  }
+  // The plane's last pixel is the last three bytes it may read.
+  alignas(32) std::int32_t at[kGroup];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), offset);
+  for (int k = 0; k < kGroup; ++k) std::memcpy(d + 3 * k, p.origin + at[k], 3);
+}
+
+// Bytes 0-3 and 2-5 of each lane's pixel pair in a row, as 32-bit lanes.
+struct PairBytes {
+  __m256i low;
+  __m256i high;
+};
+
+[[gnu::target("avx2")]] inline PairBytes pairsAt(const std::uint8_t* row, __m256i offset) {
+  return {_mm256_i32gather_epi32(reinterpret_cast<const int*>(row), offset, 1),
+          _mm256_i32gather_epi32(reinterpret_cast<const int*>(row + 2), offset, 1)};
+}
+
+// A channel's pair as 16-bit halves: bytes (0, 3), (1, 4) or (2, 5) of the pair.
+[[gnu::target("avx2")]] inline __m256i blues(const PairBytes& b) {
+  const __m256i lowByte = _mm256_set1_epi32(0xFF);
+  return _mm256_or_si256(
+      _mm256_and_si256(b.low, lowByte),
+      _mm256_and_si256(_mm256_srli_epi32(b.low, 8), _mm256_slli_epi32(lowByte, 16)));
+}
+[[gnu::target("avx2")]] inline __m256i greens(const PairBytes& b) {
+  const __m256i lowByte = _mm256_set1_epi32(0xFF);
+  return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(b.low, 8), lowByte),
+                         _mm256_and_si256(b.high, _mm256_slli_epi32(lowByte, 16)));
+}
+[[gnu::target("avx2")]] inline __m256i reds(const PairBytes& b) {
+  return blues({b.high, b.low});
+}
+
+// Both 16-bit weights (1 - f, f) of each lane.
+[[gnu::target("avx2")]] inline __m256i weightPairs(__m256i f) {
+  return _mm256_or_si256(_mm256_slli_epi32(f, 16),
+                         _mm256_sub_epi32(_mm256_set1_epi32(kWeightOne), f));
+}
+
+template <Rounding R>
+[[gnu::target("avx2")]] inline __m256i weigh(__m256i low, __m256i high, __m256i wx, __m256i wy) {
+  const __m256i rowHalf = _mm256_set1_epi32(1 << (kLinearRowBits - 1));
+  const __m256i l =
+      _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(low, wx), rowHalf), kLinearRowBits);
+  const __m256i h =
+      _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(high, wx), rowHalf), kLinearRowBits);
+  return roundOff<R, kLinearBits>(
+      _mm256_madd_epi16(_mm256_or_si256(l, _mm256_slli_epi32(h, 16)), wy));
+}
+
+template <Rounding R>
+[[gnu::target("avx2")]] void linearGroup(const Lanes& p, const std::int32_t* u,
+                                         const std::int32_t* v, std::uint8_t* d) {
+  constexpr int drop = kPositionBits - kWeightBits;
+  const __m256i half = _mm256_set1_epi32(1 << (drop - 1));
+  const __m256i fraction = _mm256_set1_epi32(kWeightOne - 1);
+  const __m256i one = _mm256_set1_epi32(kWeightOne);
+  const __m256i qu = _mm256_srai_epi32(
+      _mm256_add_epi32(clampTo(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u)), p.maxU),
+                       half),
+      drop);
+  const __m256i qv = _mm256_srai_epi32(
+      _mm256_add_epi32(clampTo(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), p.maxV),
+                       half),
+      drop);
+  // On the last column or row the whole weight moves to the pair's far
+  // pixel, so that the pair read stays inside the plane.
+  __m256i x = _mm256_srai_epi32(qu, kWeightBits);
+  __m256i y = _mm256_srai_epi32(qv, kWeightBits);
+  const __m256i lastX = _mm256_cmpeq_epi32(x, p.lastColumn);
+  const __m256i lastY = _mm256_cmpeq_epi32(y, p.lastRow);
+  x = _mm256_add_epi32(x, lastX);
+  y = _mm256_add_epi32(y, lastY);
+  const __m256i wx = weightPairs(_mm256_blendv_epi8(_mm256_and_si256(qu, fraction), one, lastX));
+  const __m256i wy = weightPairs(_mm256_blendv_epi8(_mm256_and_si256(qv, fraction), one, lastY));
+  const __m256i offset = offsetOf(p, x, y);
+  const PairBytes low = pairsAt(p.origin, offset);
+  const PairBytes high = pairsAt(p.upper, offset);
+  const __m256i b = weigh<R>(blues(low), blues(high), wx, wy);
+  const __m256i g = weigh<R>(greens(low), greens(high), wx, wy);
+  const __m256i r = weigh<R>(reds(low), reds(high), wx, wy);
+  storePixels(
+      d, _mm256_or_si256(b, _mm256_or_si256(_mm256_slli_epi32(g, 8), _mm256_slli_epi32(r, 16))));
+}
+
+using Group = void (*)(const Lanes&, const std::int32_t*, const std::int32_t*, std::uint8_t*);
+
+// Whole groups in place; the rest as a group repeating its last point, into a scratch span.
+template <Group group>
+[[gnu::target("avx2")]] void sampleGroups(const SourcePlane& plane, const std::int32_t* u,
+                                          const std::int32_t* v, int n, std::uint8_t* out) {
+  const Lanes p = lanesOf(plane);
+  int i = 0;
+  for (; i + kGroup <= n; i += kGroup) group(p, u + i, v + i, out + std::ptrdiff_t(3) * i);
+  const int rest = n - i;
+  if (rest == 0) return;
+  std::int32_t ru[kGroup];
+  std::int32_t rv[kGroup];
+  std::uint8_t samples[3 * kGroup];
+  for (int k = 0; k < kGroup; ++k) {
+    ru[k] = u[i + std::min(k, rest - 1)];
+    rv[k] = v[i + std::min(k, rest - 1)];
+  }
+  group(p, ru, rv, samples);
+  std::memcpy(out + std::ptrdiff_t(3) * i, samples, std::size_t(3) * rest);
+}
+
+}  // namespace
+
+bool supported() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,
+                const std::int32_t* v, int n, std::uint8_t* out) {
+  const bool halfUp = rounding == Rounding::HalfUp;
+  if (kernel == Kernel::Linear) {
+    return halfUp ? sampleGroups<linearGroup<Rounding::HalfUp>>(plane, u, v, n, out)
+                  : sampleGroups<linearGroup<Rounding::HalfEven>>(plane, u, v, n, out);
+  }
+  return halfUp ? sampleGroups<nearestGroup<Rounding::HalfUp>>(plane, u, v, n, out)
+                : sampleGroups<nearestGroup<Rounding::HalfEven>>(plane, u, v, n, out);
+}
+
+#else
+
+bool supported() {
+  return false;
+}
+
+void sampleSpan(const SourcePlane&, Kernel, Rounding, const std::int32_t*, const std::int32_t*, int,
+                std::uint8_t*) {}
+
+#endif
+
+}  // namespace q24::imaging::detail::avx2

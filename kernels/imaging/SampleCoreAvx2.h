@@ -1,0 +1,23 @@
+#pragma once
+
+// The AVX2 build of the sampler's packed 3-byte paths (SampleCore.h): the
+// positions, weights and offsets of eight pixels worked out together, the
+// pixel pairs gathered and weighed a channel of eight pixels at a time.
+
+#include <cstdint>
+
+#include "kernels/imaging/SampleCore.h"
+
+namespace q24::imaging::detail::avx2 {
+
+bool supported();
+
+// True for nearest and linear (at least two columns) on packed 3-byte pixels
+// within 2^31 bytes of the plane's origin, written packed.
+bool takes(const SourcePlane& plane, Kernel kernel, const TargetSpan& out);
+
+// Only where supported() and takes().
+void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,
+                const std::int32_t* v, int n, std::uint8_t* out);
+
+}  // namespace q24::imaging::detail::avx2
