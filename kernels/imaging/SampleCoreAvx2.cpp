@@ -86,8 +86,10 @@ template <Rounding R, int Bits>
 }
 
 template <Rounding R>
-[[gnu::target("avx2")]] void nearestGroup(const Lanes& p, const std::int32_t* u,
-                                          const std::int32_t* v, std::uint8_t* d) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void nearestGroup(const Lanes& p,
+                                                                     const std::int32_t* u,
+                                                                     const std::int32_t* v,
+                                                                     std::uint8_t* d) {
   const __m256i x = roundOff<R, kPositionBits>(
       clampTo(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u)), p.maxU));
   const __m256i y = roundOff<R, kPositionBits>(
@@ -148,8 +150,10 @@ template <Rounding R>
 }
 
 template <Rounding R>
-[[gnu::target("avx2")]] void linearGroup(const Lanes& p, const std::int32_t* u,
-                                         const std::int32_t* v, std::uint8_t* d) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void linearGroup(const Lanes& p,
+                                                                    const std::int32_t* u,
+                                                                    const std::int32_t* v,
+                                                                    std::uint8_t* d) {
   constexpr int drop = kPositionBits - kWeightBits;
   const __m256i half = _mm256_set1_epi32(1 << (drop - 1));
   const __m256i fraction = _mm256_set1_epi32(kWeightOne - 1);
