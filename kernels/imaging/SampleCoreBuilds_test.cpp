@@ -79,7 +79,7 @@ struct Shape {
   int height;
   int padding;
 };
-constexpr Shape kShapes[] = {{1, 1, 0}, {2, 1, 0}, {1, 2, 1}, {2, 2, 0},  {3, 5, 2},
+constexpr Shape kShapes[] = {{1, 1, 0}, {2, 1, 0},   {1, 2, 1},   {2, 2, 0},  {3, 5, 2},
                              {7, 3, 0}, {40, 33, 5}, {257, 9, 1}, {9, 300, 0}};
 
 void expectSameBytes(const SourcePlane& plane, const TargetSpan& layout, int samplesPerPixel,
@@ -98,7 +98,8 @@ void expectSameBytes(const SourcePlane& plane, const TargetSpan& layout, int sam
   auto into = [&](std::vector<std::uint8_t>& buffer) {
     return TargetSpan{buffer.data() + 16, layout.pixelStep, layout.sampleStep};
   };
-  sampleSpan(SamplerBuild::Portable, plane, kernel, rounding, u.data(), v.data(), n, into(portable));
+  sampleSpan(SamplerBuild::Portable, plane, kernel, rounding, u.data(), v.data(), n,
+             into(portable));
   sampleSpan(SamplerBuild::Avx2, plane, kernel, rounding, u.data(), v.data(), n, into(avx2));
   ASSERT_EQ(avx2, portable) << plane.width << "x" << plane.height << " kernel " << int(kernel)
                             << " rounding " << int(rounding) << " n " << n;
@@ -142,6 +143,38 @@ TEST(SampleCoreBuilds, OtherLayoutsMatchThePortableBuild) {
       }
     }
   }
+}
+
+// A plane of more than 2 GiB, untouched but for the pixels read: offsets
+// beyond 31 bits must not wrap.
+TEST(SampleCoreBuilds, PlanesBeyondTwoGibibytesReadTheirFarPixels) {
+  constexpr int kSide = 30000;
+  constexpr std::ptrdiff_t kStride = 3 * kSide;
+  const std::size_t size = std::size_t(kStride) * kSide;
+  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (memory == MAP_FAILED) GTEST_SKIP() << "no address space for the plane";
+  auto* bytes = static_cast<std::uint8_t*>(memory);
+  const SourcePlane plane{bytes, kStride, 3, kSide, kSide, 3};
+  const std::int32_t one = kPositionOne;
+  const std::int32_t u[] = {(kSide - 2) * one, (kSide - 2) * one + one / 2, (kSide - 1) * one};
+  const std::int32_t v[] = {(kSide - 1) * one, (kSide - 2) * one + one / 2, (kSide - 1) * one};
+  for (int y = kSide - 2; y < kSide; ++y) {
+    for (int x = kSide - 2; x < kSide; ++x)
+      std::memset(bytes + y * kStride + 3 * x, 40 + 20 * (x - kSide + 2) + 80 * (y - kSide + 2), 3);
+  }
+  for (const SamplerBuild build : {SamplerBuild::Portable, SamplerBuild::Avx2}) {
+    if (!runsHere(build)) continue;
+    for (const Kernel kernel : {Kernel::Nearest, Kernel::Linear}) {
+      std::uint8_t out[9] = {};
+      sampleSpan(build, plane, kernel, Rounding::HalfUp, u, v, 3, {out, 3, 1});
+      const std::uint8_t middle = kernel == Kernel::Linear ? 90 : 140;
+      EXPECT_EQ(std::vector<std::uint8_t>(out, out + 9),
+                (std::vector<std::uint8_t>{120, 120, 120, middle, middle, middle, 140, 140, 140}))
+          << "build " << int(build) << " kernel " << int(kernel);
+    }
+  }
+  munmap(memory, size);
 }
 
 }  // namespace
