@@ -116,20 +116,30 @@ struct PairBytes {
           _mm256_i32gather_epi32(reinterpret_cast<const int*>(row + 2), offset, 1)};
 }
 
+// Index of byte b (none if negative) of the 32-bit lane starting at byte at.
+constexpr char byteOf(int b, int at) {
+  return b < 0 ? char(-1) : char(at + b);
+}
+
+// Bytes i and j (none if negative) of each 32-bit lane as its 16-bit halves.
+template <int i, int j>
+[[gnu::target("avx2")]] inline __m256i bytePair(__m256i x) {
+  constexpr char z = -1;
+  const __m128i pick =
+      _mm_setr_epi8(byteOf(i, 0), z, byteOf(j, 0), z, byteOf(i, 4), z, byteOf(j, 4), z,
+                    byteOf(i, 8), z, byteOf(j, 8), z, byteOf(i, 12), z, byteOf(j, 12), z);
+  return _mm256_shuffle_epi8(x, _mm256_broadcastsi128_si256(pick));
+}
+
 // A channel's pair as 16-bit halves: bytes (0, 3), (1, 4) or (2, 5) of the pair.
 [[gnu::target("avx2")]] inline __m256i blues(const PairBytes& b) {
-  const __m256i lowByte = _mm256_set1_epi32(0xFF);
-  return _mm256_or_si256(
-      _mm256_and_si256(b.low, lowByte),
-      _mm256_and_si256(_mm256_srli_epi32(b.low, 8), _mm256_slli_epi32(lowByte, 16)));
+  return bytePair<0, 3>(b.low);
 }
 [[gnu::target("avx2")]] inline __m256i greens(const PairBytes& b) {
-  const __m256i lowByte = _mm256_set1_epi32(0xFF);
-  return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(b.low, 8), lowByte),
-                         _mm256_and_si256(b.high, _mm256_slli_epi32(lowByte, 16)));
+  return _mm256_or_si256(bytePair<1, -1>(b.low), bytePair<-1, 2>(b.high));
 }
 [[gnu::target("avx2")]] inline __m256i reds(const PairBytes& b) {
-  return blues({b.high, b.low});
+  return bytePair<0, 3>(b.high);
 }
 
 // Both 16-bit weights (1 - f, f) of each lane.
