@@ -5,6 +5,7 @@
 // warps run on the same pages with "BackFilled" and channel switches.
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "fuzz/FuzzBytes.h"
 #include "kernels/actions/Warps.h"
@@ -58,18 +59,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.factor = warpFactor(kind, strength);
   fuzzCheck(dragWarp(settings, drag, fast.view(), backup.view()) ==
             reference::dragWarp(settings, drag, slow.view(), backup.view()));
+  // Off by up to 1 where the exact sample lies near a rounding half (any
+  // neighbour where nearest meets a half position); equal everywhere else.
+  std::vector<int> allowed(std::size_t(3 * width * height), 0);
   reference::forEachSource(settings, drag, [&](int x, int r, double u, double v) {
     for (int c = 0; c < 3; ++c) {
-      const int got = fast.view().storedRow(r)[3 * x + c];
-      const int want = slow.view().storedRow(r)[3 * x + c];
-      if (got == want) continue;
-      if (!settings.antialias) {
-        fuzzCheck(offHalf(u) <= 1.0 / 1024 || offHalf(v) <= 1.0 / 1024);
-        continue;
+      int& slack = allowed[std::size_t(3 * (r * width + x) + c)];
+      if (settings.antialias) {
+        const double exact = reference::sampleValue(backup.view(), true, u, v, c);
+        slack = offHalf(exact) <= 255.0 / 1024 ? 1 : 0;
+      } else {
+        slack = offHalf(u) <= 1.0 / 1024 || offHalf(v) <= 1.0 / 1024 ? 255 : 0;
       }
-      const double exact = reference::sampleValue(backup.view(), true, u, v, c);
-      fuzzCheck(offHalf(exact) <= 255.0 / 1024 && std::abs(got - want) <= 1);
     }
   });
+  for (int r = 0; r < height; ++r)
+    for (int i = 0; i < 3 * width; ++i)
+      fuzzCheck(std::abs(fast.view().storedRow(r)[i] - slow.view().storedRow(r)[i]) <=
+                allowed[std::size_t(3 * r * width + i)]);
   return 0;
 }

@@ -121,6 +121,20 @@ TEST_F(WarpCategoryTest, APageSwitchMidDragDropsThePreviewToo) {
   EXPECT_TRUE(first->overlay.empty());
 }
 
+TEST_F(WarpCategoryTest, ADragCutShortByPanningLeavesNoPreviewAtTheNextPress) {
+  options().kind = warp::kSmear;
+  app->pageMouseDown(0, at(10, 10));
+  MouseInput pan = at(12, 12);
+  pan.ctrl = true;
+  pan.button = MouseButton::Right;
+  app->pageMouseDown(0, pan);
+  app->pageMouseUp(0, pan);
+  app->pageMouseDown(0, at(30, 20));
+  EXPECT_EQ(previewItems(), 2);
+  app->pageMouseUp(0, at(30, 20));
+  EXPECT_EQ(previewItems(), 0);
+}
+
 TEST_F(WarpCategoryTest, PresetsSetTheStrengthAndCustomKeepsTheKindsOwn) {
   options().kind = warp::kRipples;
   EXPECT_EQ(warpStrength(options(), warp::kRipples), 100);  // "Medium"
@@ -156,10 +170,13 @@ TEST_F(WarpCategoryTest, BookPagesAndTheWavesPopupFollowTheKind) {
 }
 
 TEST_F(WarpCategoryTest, BatchArgumentsRefuseControlPointKindsAndMakeAStrengthCustom) {
-  QStringList arguments{"kind=Blob", "strength=300", "start=1,2", "end=3,4"};
+  QStringList arguments{"strength=300", "kind=Blob", "start=1,2", "end=3,4"};
   QString error;
   ASSERT_TRUE(warpBatchArguments(*app, arguments, error));
-  EXPECT_TRUE(arguments.contains(QStringLiteral("preset=Custom")));
+  ASSERT_TRUE(applyParamArguments(warpBlock(*app), warpParams(), arguments, error));
+  EXPECT_EQ(warpStrength(options(), warp::kBlob), 300);
+  EXPECT_EQ(warpStrength(options(), warp::kSplash), 100) << "only the chosen kind's";
+  EXPECT_EQ(options().start[1], 2);
   QStringList field{"kind=Quadrangle", "start=1,2", "end=3,4"};
   EXPECT_FALSE(warpBatchArguments(*app, field, error));
   EXPECT_TRUE(error.startsWith(QLatin1String("kind=Quadrangle"))) << error.toStdString();

@@ -39,6 +39,7 @@ struct PageViewState {
   int rulerHeight = 0;
 };
 
+// Besides these, a page drags with a shape tool's code (1..12, 22).
 enum DragState : int { kDragIdle = 0, kDragPanning = 20, kDragWarp = 21 };
 
 // One slot of the page table. The planes are owned here; every other part of

@@ -238,14 +238,29 @@ bool applyParamArguments(void* record, std::span<const ParamDecl> table,
       return false;
     }
   }
-  for (const Pending& p : values)
-    if (!p.decl->perItemOf)
+  // A per-item value goes to the element of the item chosen now or before.
+  std::vector<int> elements(values.size(), 0);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const ParamDecl& d = *values[i].decl;
+    if (!d.perItemOf) continue;
+    const ParamDecl* item = findParam(table, QLatin1String(d.perItemOf));
+    double chosen = item ? readParam(record, *item) : -1;
+    for (const Pending& p : values)
+      if (p.decl == item) chosen = p.values[0];
+    if (!(chosen >= 0 && chosen < d.count)) {
+      error = QStringLiteral("%1 has no element for %2")
+                  .arg(QLatin1String(d.name), QLatin1String(d.perItemOf));
+      return false;
+    }
+    elements[i] = int(chosen);
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const Pending& p = values[i];
+    if (p.decl->perItemOf)
+      writeParam(record, *p.decl, p.values[0], elements[i]);
+    else
       for (int e = 0; e < p.decl->count; ++e) writeParam(record, *p.decl, p.values[e], e);
-  // After the choice they follow has its new value.
-  for (const Pending& p : values)
-    if (const ParamDecl* item =
-            p.decl->perItemOf ? findParam(table, QLatin1String(p.decl->perItemOf)) : nullptr)
-      writeParam(record, *p.decl, p.values[0], int(readParam(record, *item)));
+  }
   return true;
 }
 

@@ -140,5 +140,69 @@ TEST(ParamDecl, AFailedArgumentLeavesTheRecordAndNamesRangeAndDefault) {
   EXPECT_EQ(b.taps, (std::array<int, 3>{-1, 0, 1}));
 }
 
+struct PerItem {
+  int kind = 0;
+  std::array<int, 3> strength{};
+  std::array<int, 2> start{};
+};
+constexpr const char* kKinds[] = {"Move", "Smear", "Blob"};
+const ParamDecl kPerItemTable[] = {
+    {.name = "kind",
+     .control = nullptr,
+     .caption = nullptr,
+     .type = ParamType::Choice,
+     .min = 0,
+     .max = 2,
+     .defaultValue = 0,
+     .offset = offsetof(PerItem, kind),
+     .items = kKinds},
+    {.name = "strength",
+     .control = nullptr,
+     .caption = nullptr,
+     .type = ParamType::Int,
+     .min = 1,
+     .max = 1000,
+     .defaultValue = 100,
+     .offset = offsetof(PerItem, strength),
+     .count = 3,
+     .perItemOf = "kind"},
+    {.name = "start",
+     .control = nullptr,
+     .caption = nullptr,
+     .type = ParamType::Int,
+     .min = -9,
+     .max = 99,
+     .defaultValue = 0,
+     .offset = offsetof(PerItem, start),
+     .count = 2,
+     .required = true},
+};
+
+TEST(ParamDecl, PerItemValuesGoToTheChosenItemAndRequiredRowsMustCome) {
+  PerItem b;
+  resetParams(&b, kPerItemTable);
+  QString error;
+  // The value lands in the element of the kind given after it.
+  ASSERT_TRUE(
+      applyParamArguments(&b, kPerItemTable, {"strength=300", "kind=Blob", "start=1,2"}, error));
+  EXPECT_EQ(b.strength, (std::array<int, 3>{100, 100, 300}));
+  EXPECT_EQ(b.start, (std::array<int, 2>{1, 2}));
+  // Without a kind, the one chosen before.
+  ASSERT_TRUE(applyParamArguments(&b, kPerItemTable, {"strength=7", "start=0,0"}, error));
+  EXPECT_EQ(b.strength[2], 7);
+
+  const PerItem before = b;
+  EXPECT_FALSE(applyParamArguments(&b, kPerItemTable, {"strength=5,6,7", "start=0,0"}, error));
+  EXPECT_TRUE(error.startsWith("strength=5,6,7 is out of range 1..1000")) << error.toStdString();
+  EXPECT_FALSE(applyParamArguments(&b, kPerItemTable, {"kind=Smear", "strength=9"}, error));
+  EXPECT_EQ(error, "start is required (-9..99)");
+  EXPECT_EQ(b.strength, before.strength);
+  EXPECT_EQ(b.kind, before.kind);
+
+  const QStringList lines = describeParams(kPerItemTable);
+  EXPECT_EQ(lines[1], "  strength  integer per kind  1..1000  default 100");
+  EXPECT_EQ(lines[2], "  start  integer x2 (comma list)  -9..99  default none (required)");
+}
+
 }  // namespace
 }  // namespace q24

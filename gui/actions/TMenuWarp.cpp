@@ -16,8 +16,6 @@
 namespace q24 {
 namespace {
 
-constexpr const char* kPresets[] = {"Strong", "Medium", "Week", "Custom"};
-
 QWidget* page(QStackedWidget* book, const char* name) {
   auto* p = new QWidget(book);
   p->setObjectName(QString::fromLatin1(name));
@@ -43,8 +41,9 @@ TMenuWarp::TMenuWarp(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   auto* presetLayout = new QVBoxLayout(presetBox);
   presetLayout->setContentsMargins(6, 2, 6, 2);
   presets_ = new QButtonGroup(this);
-  for (int i = 0; i < 4; ++i) {
-    auto* radio = new QRadioButton(QString::fromLatin1(kPresets[i]), presetBox);
+  const std::span<const char* const> presetTexts = findParam(warpParams(), "preset")->items;
+  for (int i = 0; i < int(presetTexts.size()); ++i) {
+    auto* radio = new QRadioButton(QString::fromLatin1(presetTexts[std::size_t(i)]), presetBox);
     radio->setObjectName(QStringLiteral("Warp_rbt%1").arg(i + 1));
     presets_->addButton(radio, i);
     presetLayout->addWidget(radio);

@@ -2,6 +2,7 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,9 @@ namespace {
 constexpr double kUnit = 1 << imaging::span::kPositionBits;
 constexpr double kTolerance = 1.0 / 16384;  // pixels
 constexpr double kMaxEntries = 1 << 21;
+
+// Pages are at most 20000 pixels a side, so positions fit 32 bits.
+static_assert((std::int64_t(20001) << imaging::span::kPositionBits) < INT32_MAX);
 
 // A position in the sampler's fixed point, to nearest. The sampler clamps to
 // the image, so anything beyond a pixel outside it (NaN included) may be cut
@@ -101,7 +105,7 @@ void PositionRows::setUp(const TwirlSource& t) {
   const double perDistance = t.thetaDegrees / t.divisor * (std::numbers::pi / 180);
   turnCos_ = std::cos(t.thetaDegrees * (std::numbers::pi / 180));
   turnSin_ = std::sin(t.thetaDegrees * (std::numbers::pi / 180));
-  // The sloped part of the gain: c - d with c = ceil(R) inside, else ceil(D).
+  // The sloped stretch of the gain: c - d with c = ceil(R) inside, else ceil(D).
   const double c = t.kind == kInsideTwirl ? t.ceilR : t.ceilD;
   const double far = farthestFrom(t.xs, t.rs, region_);
   table_ = DistanceTable(far, perDistance * perDistance, 2 * far, tableLimit(), 2,

@@ -47,11 +47,22 @@ void writeSpan(const Blend& blend, const SpanPositions& b, const std::uint8_t* s
   }
 }
 
+// Drag points far beyond any page change nothing more; NaN and infinities
+// are refused before they can reach an integer conversion.
+bool usableDrag(const Drag& d) {
+  constexpr double kFar = 1e7;
+  for (const double v : {d.xs, d.ys, d.xe, d.ye})
+    if (!(std::abs(v) <= kFar)) return false;
+  return true;
+}
+
 }  // namespace
 
 bool dragWarp(const DragSettings& settings, const Drag& drag, const PlaneView& image,
               const PlaneView& backup) {
-  if (!isDragKind(settings.kind) || !image.valid() || image.channels != 3) return false;
+  if (!isDragKind(settings.kind) || !image.valid() || image.channels != 3 || !usableDrag(drag) ||
+      !(settings.factor >= 0 && std::isfinite(settings.factor)))
+    return false;
   const Frame frame(drag);
   const Rect region = dragRegion(settings.kind, frame, settings.factor);
   if (region.empty()) return false;
@@ -158,7 +169,9 @@ void RemapSource::fill(int r, int x0, int n, RandomGenerator& random, float* u, 
 
 bool remapWarp(const RemapSettings& settings, const Drag& drag, const PlaneView& image,
                const PlaneView& backup, RandomGenerator& random) {
-  if (!isRemapKind(settings.kind) || !image.valid() || image.channels != 3) return false;
+  if (!isRemapKind(settings.kind) || !image.valid() || image.channels != 3 || !usableDrag(drag) ||
+      !(settings.factor > 0 && std::isfinite(settings.factor)))
+    return false;
   if (drag.xs == drag.xe && drag.ys == drag.ye) return false;
   const RemapSource source = remapSource(settings, drag);
   const bool all = settings.channels[0] && settings.channels[1] && settings.channels[2];

@@ -33,7 +33,8 @@ struct DragSettings {
 };
 
 // One drag warp from `backup` into `image` (same size, 3 channels). False when
-// the drag is empty for the kind: nothing was written.
+// the drag is empty for the kind, or its points or factor unusable (not
+// finite or beyond 10^7, a negative factor): nothing was written.
 bool dragWarp(const DragSettings& settings, const Drag& drag, const PlaneView& image,
               const PlaneView& backup);
 
@@ -48,7 +49,8 @@ struct RemapSettings {
 
 // One remap warp; the random kinds draw from `random` row by row from stored
 // row 0, column by column (Disorder: the column's draw before the row's), on
-// any number of threads, and leave it as one thread would. False when E = S.
+// any number of threads, and leave it as one thread would. False when E = S
+// or the points or the factor (which must be above 0) are unusable.
 bool remapWarp(const RemapSettings& settings, const Drag& drag, const PlaneView& image,
                const PlaneView& backup, RandomGenerator& random);
 
@@ -58,7 +60,7 @@ struct RemapSource {
   double s;
   bool horizontal;
   int count;          // c = floor(L) + 1
-  double gx, gy;      // the screen direction, small parts replaced by 1
+  double gx, gy;      // the screen direction, near-zero components replaced by 1
   double halfWidth;   // floor((W - 1) / 2), at least 1
   double halfHeight;  // floor((H - 1) / 2), at least 1
   double xs, rs;

@@ -101,6 +101,39 @@ TEST(Warps, DragSourcesMatchWorkedExamples) {
   }
 }
 
+TEST(Warps, RegionsOfTheKinds) {
+  struct Case {
+    const char* what;
+    int kind;
+    double s;
+    Drag drag;
+    Rect region;
+  };
+  const Drag across = upwardDrag(50, 50, 60, 50), up = upwardDrag(50, 50, 50, 60);
+  const Case cases[] = {
+      {"Smear: E +- ceil(L s)", kSmear, 1, upwardDrag(40, 40, 43, 44), {38, 39, 49, 50}},
+      {"Balloon across", kBalloon, 1, across, {40, 45, 60, 55}},
+      {"Balloon up", kBalloon, 1, up, {45, 40, 55, 60}},
+      {"Balloon, odd L: the centre row ties to even",
+       kBalloon,
+       1,
+       upwardDrag(20, 30, 25, 30),
+       {15, 27, 25, 32}},
+      {"Double balloon across", kDoubleBalloon, 1, across, {40, 35, 60, 65}},
+      {"Double balloon up", kDoubleBalloon, 1, up, {35, 40, 65, 60}},
+      {"Blob: S +- ceil(R), both ends in", kBlob, 1, across, {40, 40, 61, 61}},
+      {"Blub clamped at the corner", kBlub, 1, upwardDrag(3, 3, 13, 3), {0, 0, 14, 14}},
+      {"Inside twirl", kInsideTwirl, 1, {kSize, kSize, 50, 50, 50, 40}, {40, 39, 61, 60}},
+      {"Long ripple: all", kLongRipple, 1, across, {0, 0, kSize, kSize}},
+      {"Splash: all", kSplash, 1, across, {0, 0, kSize, kSize}},
+      {"Full twirl: all", kFullTwirl, 1, {kSize, kSize, 50, 50, 50, 40}, {0, 0, kSize, kSize}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dragRegion(c.kind, Frame(c.drag), c.s), c.region) << c.what;
+  EXPECT_DOUBLE_EQ(waveSource(kLongRipple, Frame(across), 1).lambda,
+                   kSize / (2 * std::numbers::pi));
+  EXPECT_DOUBLE_EQ(waveSource(kRipples, Frame(across), 1).lambda, 10 / std::numbers::pi);
+}
+
 TEST(Warps, EmptyDragsChangeNothing) {
   const Drag right{kSize, kSize, 50, 50, 70, 50};
   const Drag tiny{kSize, kSize, 50, 50, 50.5, 50.5};
@@ -236,23 +269,28 @@ TEST(Warps, FastPathEqualsTheReference) {
     const bool ranFast = dragWarp(settings, drag, fast.view(), backup.view());
     const bool ranSlow = reference::dragWarp(settings, drag, slow.view(), backup.view());
     ASSERT_EQ(ranFast, ranSlow) << trial;
+    // Off by up to 1 where the exact sample lies near a rounding half (any
+    // neighbour where nearest meets a half position); equal everywhere else,
+    // the pixels the warp leaves alone included.
+    std::vector<int> allowed(std::size_t(3 * w * h), 0);
     reference::forEachSource(settings, drag, [&](int x, int r, double u, double v) {
       for (int c = 0; c < 3; ++c) {
-        const int got = fast.view().storedRow(r)[3 * x + c];
-        const int want = slow.view().storedRow(r)[3 * x + c];
-        bool nearHalf;
+        int& slackHere = allowed[std::size_t(3 * (r * w + x) + c)];
         if (settings.antialias) {
           const double exact = reference::sampleValue(backup.view(), true, u, v, c);
-          nearHalf = std::abs(exact - std::floor(exact) - 0.5) <= slack;
+          slackHere = std::abs(exact - std::floor(exact) - 0.5) <= slack ? 1 : 0;
         } else {
           const auto offHalf = [](double p) { return std::abs(p - std::floor(p) - 0.5); };
-          nearHalf = offHalf(u) <= 1.0 / 1024 || offHalf(v) <= 1.0 / 1024;
-          if (nearHalf) continue;  // either neighbour is right
+          slackHere = offHalf(u) <= 1.0 / 1024 || offHalf(v) <= 1.0 / 1024 ? 255 : 0;
         }
-        ASSERT_LE(std::abs(got - want), nearHalf ? 1 : 0)
-            << "trial " << trial << " kind " << kind << " at " << x << "," << r << " c" << c;
       }
     });
+    for (int r = 0; r < h; ++r)
+      for (int i = 0; i < 3 * w; ++i) {
+        const int got = fast.view().storedRow(r)[i], want = slow.view().storedRow(r)[i];
+        ASSERT_LE(std::abs(got - want), allowed[std::size_t(3 * r * w + i)])
+            << "trial " << trial << " kind " << kind << " at " << i / 3 << "," << r;
+      }
   }
 }
 
@@ -296,15 +334,18 @@ TEST(Warps, BackFilledFillsOnlyTheEnabledChannelsAndRedOnlyRemapsRed) {
   settings.channels = {false, false, true};
   RandomGenerator random(3);
   ASSERT_TRUE(remapWarp(settings, upwardDrag(50, 50, 90, 50), image.view(), backup.view(), random));
-  int redChanged = 0;
+  int remapped = 0, background = 0;
   for (int r = 0; r < kSize; ++r)
     for (int x = 0; x < kSize; ++x) {
       const std::uint8_t* p = image.view().storedRow(r) + 3 * x;
       ASSERT_EQ(p[0], x);
       ASSERT_EQ(p[1], r);
-      redChanged += p[2] != 7;
+      ASSERT_TRUE(p[2] == 7 || p[2] == 6) << int(p[2]);
+      (p[2] == 7 ? remapped : background)++;
     }
-  EXPECT_GT(redChanged, 0);  // sources outside the image keep the background 6
+  // Sources inside the page bring its red; those outside keep the background.
+  EXPECT_GT(remapped, 0);
+  EXPECT_GT(background, 0);
 }
 
 }  // namespace

@@ -54,9 +54,13 @@ PageRecord* draggedPage(App& app) {
   return page;
 }
 
-void endDrag(App& app, PageRecord& page) {
+// The preview goes; the drag state is idle once nothing of the drag is left.
+void removePreview(App& app, PageRecord& page) {
   if (page.overlay.removeId(kStrokePreviewId) > 0) app.refreshView();
-  page.dragState = kDragIdle;
+}
+
+void endDrag(PageRecord& page, App& app) {
+  if (page.dragState == kDragWarp) page.dragState = kDragIdle;
   app.actions.dragPage = nullptr;
 }
 
@@ -65,6 +69,7 @@ void endDrag(App& app, PageRecord& page) {
 void warpPress(App& app, const MouseInput& in) {
   PageRecord* page = app.pages.current();
   if (!page || !page->hasImage() || !warp::isDragDriven(app.actions.blocks.warp.kind)) return;
+  endWarpPreview(app);  // a drag cut short, say by panning, leaves nothing behind
   page->dragState = kDragWarp;
   app.actions.dragStart = QPoint(in.x, in.y);
   app.actions.dragPage = page;
@@ -78,15 +83,18 @@ void warpMove(App& app, const MouseInput& in) {
 void warpRelease(App& app, const MouseInput& in) {
   PageRecord* page = draggedPage(app);
   if (!page) return;
-  endDrag(app, *page);
+  removePreview(app, *page);
   runWarp(app, app.actions.dragStart, QPoint(in.x, in.y));
+  endDrag(*page, app);
 }
 
 void endWarpPreview(App& app) {
   for (int slot = 0; slot < kPageSlots; ++slot) {
     PageRecord& page = app.pages.record(slot);
-    if (!page.free && &page == app.actions.dragPage && page.dragState == kDragWarp)
-      endDrag(app, page);
+    if (!page.free && &page == app.actions.dragPage) {
+      removePreview(app, page);
+      endDrag(page, app);
+    }
   }
   app.actions.dragPage = nullptr;
 }

@@ -49,6 +49,9 @@ void forEachSource(const DragSettings& settings, const Drag& drag, Fn&& fn) {
 
 inline bool dragWarp(const DragSettings& settings, const Drag& drag, const PlaneView& image,
                      const PlaneView& backup) {
+  for (const double v : {drag.xs, drag.ys, drag.xe, drag.ye})
+    if (!(std::abs(v) <= 1e7)) return false;
+  if (!(settings.factor >= 0 && std::isfinite(settings.factor))) return false;
   if (dragRegion(settings.kind, Frame(drag), settings.factor).empty()) return false;
   const Blend& b = settings.blend;
   forEachSource(settings, drag, [&](int x, int r, double u, double v) {
