@@ -27,6 +27,74 @@ inline std::int32_t toFixed(double p, double high) {
   return std::int32_t(p * kUnit + (kUnit + 0.5)) - std::int32_t(kUnit);
 }
 
+// The radial and twirl rows go in stages (distances, the factors from the
+// table, the positions), so that each vectorises; built for AVX2 as well and
+// chosen when the processor runs it.
+[[gnu::target_clones("avx2", "default")]] void radialRow(const RadialSource& k,
+                                                         const DistanceTable& table, double highX,
+                                                         double highY, int r, int x0, int n,
+                                                         SpanPositions& p) {
+  double a[kSpan], d[kSpan], f[kSpan];
+  const double b = r - k.rs, bb = b * b;
+  for (int i = 0; i < n; ++i) {
+    a[i] = x0 + i - k.xs;
+    d[i] = std::sqrt(a[i] * a[i] + bb);
+  }
+  if (!table.usable()) {
+    for (int i = 0; i < n; ++i) f[i] = k.factor(d[i]);
+  } else {
+    for (int i = 0; i < n; ++i) table.at<1>(d[i], &f[i]);
+    if (k.kind != kSplash) {
+      const double sign = k.kind == kBlub ? -1 : 1;
+      for (int i = 0; i < n; ++i) f[i] = d[i] > k.radius ? 0 : sign * f[i];
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    p.u[i] = toFixed(x0 + i - f[i] * a[i] * k.s, highX);
+    p.v[i] = toFixed(r - f[i] * b * k.s, highY);
+  }
+}
+
+[[gnu::target_clones("avx2", "default")]] void twirlRow(const TwirlSource& t,
+                                                        const DistanceTable& table, double turnCos,
+                                                        double turnSin, double highX, double highY,
+                                                        int r, int x0, int n, SpanPositions& p) {
+  double a[kSpan], d[kSpan], turn[2 * kSpan];
+  const double b = r - t.rs, bb = b * b;
+  for (int i = 0; i < n; ++i) {
+    a[i] = x0 + i - t.xs;
+    d[i] = std::sqrt(a[i] * a[i] + bb);
+  }
+  int moved = 0;
+  for (int i = 0; i < n; ++i) {
+    p.moved[i] = t.gain(d[i]) > 0;
+    moved += p.moved[i];
+  }
+  p.allMoved = moved == n;
+  if (!table.usable()) {
+    for (int i = 0; i < n; ++i) {
+      double u = 0, v = 0;
+      if (p.moved[i]) t(x0 + i, r, u, v);
+      p.u[i] = toFixed(u, highX);
+      p.v[i] = toFixed(v, highY);
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) table.at<2>(d[i], &turn[2 * i]);
+  if (t.kind == kOutsideTwirl) {
+    for (int i = 0; i < n; ++i) {
+      const bool inner = d[i] <= t.ceilR;
+      turn[2 * i] = inner ? turnCos : turn[2 * i];
+      turn[2 * i + 1] = inner ? turnSin : turn[2 * i + 1];
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const double c = turn[2 * i], sn = turn[2 * i + 1];
+    p.u[i] = toFixed(t.xs + a[i] * c + b * sn, highX);
+    p.v[i] = toFixed(t.rs - a[i] * sn + b * c, highY);
+  }
+}
+
 // The farthest a pixel of the region lies from (xs, rs).
 double farthestFrom(double xs, double rs, const Rect& region) {
   const double across = std::max(std::abs(region.left - xs), std::abs(region.right - 1 - xs));
@@ -116,58 +184,6 @@ void PositionRows::setUp(const TwirlSource& t) {
                          });
 }
 
-void PositionRows::radialRow(int r, int x0, int n, SpanPositions& p) const {
-  const RadialSource& k = radial_;
-  const double highX = frame_.width, highY = frame_.height;
-  const double b = r - k.rs, bb = b * b;
-  for (int i = 0; i < n; ++i) {
-    const double a = x0 + i - k.xs;
-    const double d = std::sqrt(a * a + bb);
-    double f;
-    if (!table_.usable()) {
-      f = k.factor(d);
-    } else if (k.kind != kSplash && d > k.radius) {
-      f = 0;
-    } else {
-      table_.at(d, &f);
-      if (k.kind == kBlub) f = -f;
-    }
-    p.u[i] = toFixed(x0 + i - f * a * k.s, highX);
-    p.v[i] = toFixed(r - f * b * k.s, highY);
-  }
-}
-
-void PositionRows::twirlRow(int r, int x0, int n, SpanPositions& p) const {
-  const TwirlSource& t = twirl_;
-  const double highX = frame_.width, highY = frame_.height;
-  const double b = r - t.rs, bb = b * b;
-  for (int i = 0; i < n; ++i) {
-    const double a = x0 + i - t.xs;
-    const double d = std::sqrt(a * a + bb);
-    p.moved[i] = t.gain(d) > 0;
-    if (!p.moved[i]) {
-      p.allMoved = false;
-      p.u[i] = p.v[i] = 0;
-      continue;
-    }
-    double turn[2];
-    if (t.kind == kOutsideTwirl && d <= t.ceilR) {
-      turn[0] = turnCos_;
-      turn[1] = turnSin_;
-    } else if (table_.usable()) {
-      table_.at(d, turn);
-    } else {
-      double u, v;
-      t(x0 + i, r, u, v);
-      p.u[i] = toFixed(u, highX);
-      p.v[i] = toFixed(v, highY);
-      continue;
-    }
-    p.u[i] = toFixed(t.xs + a * turn[0] + b * turn[1], highX);
-    p.v[i] = toFixed(t.rs - a * turn[1] + b * turn[0], highY);
-  }
-}
-
 void PositionRows::fill(int r, int x0, int n, SpanPositions& p) const {
   const double highX = frame_.width, highY = frame_.height;
   p.allMoved = true;
@@ -200,10 +216,10 @@ void PositionRows::fill(int r, int x0, int n, SpanPositions& p) const {
     case kSplash:
     case kBlob:
     case kBlub:
-      radialRow(r, x0, n, p);
+      radialRow(radial_, table_, highX, highY, r, x0, n, p);
       break;
     default:
-      twirlRow(r, x0, n, p);
+      twirlRow(twirl_, table_, turnCos_, turnSin_, highX, highY, r, x0, n, p);
       return;
   }
   std::memset(p.moved, 1, std::size_t(n));

@@ -32,12 +32,14 @@ class DistanceTable {
                 Fn&& fn);
 
   bool usable() const { return !values_.empty(); }
+  // The `Width` values at distance d (Width as made).
+  template <int Width>
   void at(double d, double* out) const {
     const double t = d * perUnit_;
-    const std::size_t i = std::size_t(t);
-    const double w = t - double(i);
-    const double* p = values_.data() + i * std::size_t(width_);
-    for (int k = 0; k < width_; ++k) out[k] = p[k] + w * (p[k + width_] - p[k]);
+    const int i = int(t);
+    const double w = t - i;
+    const double* p = values_.data() + std::ptrdiff_t(i) * Width;
+    for (int k = 0; k < Width; ++k) out[k] = p[k] + w * (p[k + Width] - p[k]);
   }
 
  private:
@@ -60,8 +62,6 @@ class PositionRows {
   void setUp(const RadialSource& r);
   void setUp(const TwirlSource& t);
   double tableLimit() const;
-  void radialRow(int r, int x0, int n, SpanPositions& p) const;
-  void twirlRow(int r, int x0, int n, SpanPositions& p) const;
 
   int kind_;
   Frame frame_;

@@ -29,8 +29,18 @@ void inRowBands(int first, int end, std::int64_t pixelsPerRow, Band&& band) {
 
 void writeSpan(const Blend& blend, const SpanPositions& b, const std::uint8_t* samples,
                std::uint8_t* dst, int n) {
-  if (blend.plain() && b.allMoved) {
-    std::memcpy(dst, samples, std::size_t(3 * n));
+  if (blend.plain()) {
+    // Runs of moved pixels go over whole.
+    for (int i = 0; i < n;) {
+      if (!b.moved[i]) {
+        ++i;
+        continue;
+      }
+      int end = i + 1;
+      while (end < n && b.moved[end]) ++end;
+      std::memcpy(dst + 3 * i, samples + 3 * i, std::size_t(3 * (end - i)));
+      i = end;
+    }
     return;
   }
   const std::int64_t t = blend.transparency;
@@ -109,7 +119,8 @@ class Modulo {
   explicit Modulo(std::uint32_t d) : m_(~std::uint64_t(0) / d + 1), d_(d) {}
   std::int32_t of(std::int32_t n) const {
     const std::uint64_t low = m_ * std::uint32_t(n);
-    return std::int32_t((static_cast<unsigned __int128>(low) * d_) >> 64);
+    __extension__ using Wide = unsigned __int128;
+    return std::int32_t((Wide(low) * d_) >> 64);
   }
 
  private:
