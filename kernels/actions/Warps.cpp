@@ -98,16 +98,23 @@ RemapSource remapSource(const RemapSettings& settings, const Drag& drag) {
   const Frame f(drag);
   const auto replaced = [](double g) { return std::abs(g) < 0.01 ? 1.0 : g; };
   const double s = settings.factor;
-  return {settings.kind,
-          s,
-          settings.wavesHorizontal,
-          int(std::floor(std::min(f.length, 1e9))) + 1,
-          replaced(drag.xe - drag.xs),
-          replaced(drag.ye - drag.ys),
-          std::max(1.0, std::floor((f.width - 1) / 2.0)),
-          std::max(1.0, std::floor((f.height - 1) / 2.0)),
-          f.xs,
-          f.rs};
+  RemapSource source{settings.kind,
+                     s,
+                     settings.wavesHorizontal,
+                     int(std::floor(std::min(f.length, 1e9))) + 1,
+                     replaced(drag.xe - drag.xs),
+                     replaced(drag.ye - drag.ys),
+                     std::max(1.0, std::floor((f.width - 1) / 2.0)),
+                     std::max(1.0, std::floor((f.height - 1) / 2.0)),
+                     f.xs,
+                     f.rs,
+                     {}};
+  if (source.kind == kWaves && !source.horizontal) {
+    source.columnShift.resize(std::size_t(std::max(0, f.width)));
+    for (int x = 0; x < f.width; ++x)
+      source.columnShift[std::size_t(x)] = std::sin(x / (source.gx * s)) * (source.gy * s);
+  }
+  return source;
 }
 
 namespace {
@@ -158,8 +165,12 @@ void RemapSource::fill(int r, int x0, int n, RandomGenerator& random, float* u, 
       const double rowShift = horizontal ? std::sin(r / gys) * gxs : 0;
       for (int i = 0; i < n; ++i) {
         const int x = x0 + i;
+        const double columnWave = horizontal ? 0
+                                  : std::size_t(x) < columnShift.size()
+                                      ? columnShift[std::size_t(x)]
+                                      : std::sin(x / gxs) * gys;
         u[i] = float(horizontal ? x + rowShift : x);
-        v[i] = float(horizontal ? r : r + std::sin(x / gxs) * gys);
+        v[i] = float(r + columnWave);
       }
       return;
     }

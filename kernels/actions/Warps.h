@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "kernels/actions/WarpGeometry.h"
 #include "kernels/numerics/Random.h"
@@ -64,6 +65,8 @@ struct RemapSource {
   double halfWidth;   // floor((W - 1) / 2), at least 1
   double halfHeight;  // floor((H - 1) / 2), at least 1
   double xs, rs;
+  // Vertical waves: each column's row shift, worked out once per warp.
+  std::vector<double> columnShift;
 
   int drawsPerPixel() const { return kind == kDisorder ? 2 : kind == kWaves ? 0 : 1; }
   // Pixels x0..x0+n-1 of row r, drawing in that order.
