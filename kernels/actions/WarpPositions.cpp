@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "kernels/imaging/SpanSampler.h"
 
 namespace q24::warp {
@@ -43,7 +47,7 @@ inline std::int32_t toFixed(double p, double high) {
   if (!table.usable()) {
     for (int i = 0; i < n; ++i) f[i] = k.factor(d[i]);
   } else {
-    for (int i = 0; i < n; ++i) table.at<1>(d[i], &f[i]);
+    table.lookUp(d, n, f);
     if (k.kind != kSplash) {
       const double sign = k.kind == kBlub ? -1 : 1;
       for (int i = 0; i < n; ++i) f[i] = d[i] > k.radius ? 0 : sign * f[i];
@@ -56,22 +60,30 @@ inline std::int32_t toFixed(double p, double high) {
 }
 
 [[gnu::target_clones("avx2", "default")]] void twirlRow(const TwirlSource& t,
-                                                        const DistanceTable& table, double turnCos,
-                                                        double turnSin, double highX, double highY,
-                                                        int r, int x0, int n, SpanPositions& p) {
-  double a[kSpan], d[kSpan], turn[2 * kSpan];
+                                                        const DistanceTable& cosTable,
+                                                        const DistanceTable& sinTable,
+                                                        double turnCos, double turnSin,
+                                                        double highX, double highY, int r, int x0,
+                                                        int n, SpanPositions& p) {
+  double a[kSpan], d[kSpan], cosine[kSpan], sine[kSpan];
   const double b = r - t.rs, bb = b * b;
   for (int i = 0; i < n; ++i) {
     a[i] = x0 + i - t.xs;
     d[i] = std::sqrt(a[i] * a[i] + bb);
   }
+  // The gain c - d is above 0 short of c; the Outside twirl's is constant
+  // within ceil(R).
+  const bool outside = t.kind == kOutsideTwirl;
+  const double c = t.kind == kInsideTwirl ? t.ceilR : t.ceilD;
+  const std::uint8_t innerMoves = t.divisor > 0;
   int moved = 0;
   for (int i = 0; i < n; ++i) {
-    p.moved[i] = t.gain(d[i]) > 0;
-    moved += p.moved[i];
+    const std::uint8_t m = outside && d[i] <= t.ceilR ? innerMoves : std::uint8_t(d[i] < c);
+    p.moved[i] = m;
+    moved += m;
   }
   p.allMoved = moved == n;
-  if (!table.usable()) {
+  if (!cosTable.usable() || !sinTable.usable()) {
     for (int i = 0; i < n; ++i) {
       double u = 0, v = 0;
       if (p.moved[i]) t(x0 + i, r, u, v);
@@ -80,18 +92,18 @@ inline std::int32_t toFixed(double p, double high) {
     }
     return;
   }
-  for (int i = 0; i < n; ++i) table.at<2>(d[i], &turn[2 * i]);
-  if (t.kind == kOutsideTwirl) {
+  cosTable.lookUp(d, n, cosine);
+  sinTable.lookUp(d, n, sine);
+  if (outside) {
     for (int i = 0; i < n; ++i) {
       const bool inner = d[i] <= t.ceilR;
-      turn[2 * i] = inner ? turnCos : turn[2 * i];
-      turn[2 * i + 1] = inner ? turnSin : turn[2 * i + 1];
+      cosine[i] = inner ? turnCos : cosine[i];
+      sine[i] = inner ? turnSin : sine[i];
     }
   }
   for (int i = 0; i < n; ++i) {
-    const double c = turn[2 * i], sn = turn[2 * i + 1];
-    p.u[i] = toFixed(t.xs + a[i] * c + b * sn, highX);
-    p.v[i] = toFixed(t.rs - a[i] * sn + b * c, highY);
+    p.u[i] = toFixed(t.xs + a[i] * cosine[i] + b * sine[i], highX);
+    p.v[i] = toFixed(t.rs - a[i] * sine[i] + b * cosine[i], highY);
   }
 }
 
@@ -119,6 +131,59 @@ DistanceTable::DistanceTable(double maxDistance, double curvature, double lever,
     for (int i = range.start; i < range.end; ++i)
       fn(i / perUnit_, values_.data() + std::size_t(i) * std::size_t(width));
   });
+}
+
+namespace {
+
+void lookUpPlain(const double* table, double perUnit, const double* d, int n, double* out) {
+  for (int i = 0; i < n; ++i) {
+    const double t = d[i] * perUnit;
+    const int k = int(t);
+    const double w = t - k;
+    out[i] = table[k] + w * (table[k + 1] - table[k]);
+  }
+}
+
+#if defined(__x86_64__)
+// Four distances at a time, both neighbours gathered. Intrinsics only, so
+// that nothing this build compiles can be linked in place of a plain copy.
+[[gnu::target("avx2")]] void lookUpAvx2(const double* table, double perUnit, const double* d, int n,
+                                        double* out) {
+  const __m256d scale = _mm256_set1_pd(perUnit);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d t = _mm256_mul_pd(_mm256_loadu_pd(d + i), scale);
+    const __m128i k = _mm256_cvttpd_epi32(t);
+    const __m256d w = _mm256_sub_pd(t, _mm256_cvtepi32_pd(k));
+    const __m256d low = _mm256_mask_i32gather_pd(zero, table, k, every, 8);
+    const __m256d high = _mm256_mask_i32gather_pd(zero, table + 1, k, every, 8);
+    _mm256_storeu_pd(out + i, _mm256_add_pd(low, _mm256_mul_pd(w, _mm256_sub_pd(high, low))));
+  }
+  for (; i < n; ++i) {
+    const double t = d[i] * perUnit;
+    const int k = int(t);
+    const double w = t - k;
+    out[i] = table[k] + w * (table[k + 1] - table[k]);
+  }
+}
+#endif
+
+using LookUp = void (*)(const double*, double, const double*, int, double*);
+
+LookUp chosenLookUp() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) return lookUpAvx2;
+#endif
+  return lookUpPlain;
+}
+
+}  // namespace
+
+void DistanceTable::lookUp(const double* d, int n, double* out) const {
+  static const LookUp run = chosenLookUp();
+  run(values_.data(), perUnit_, d, n, out);
 }
 
 PositionRows::PositionRows(int kind, const Frame& f, double s, const Rect& region)
@@ -176,12 +241,13 @@ void PositionRows::setUp(const TwirlSource& t) {
   // The sloped stretch of the gain: c - d with c = ceil(R) inside, else ceil(D).
   const double c = t.kind == kInsideTwirl ? t.ceilR : t.ceilD;
   const double far = farthestFrom(t.xs, t.rs, region_);
-  table_ = DistanceTable(far, perDistance * perDistance, 2 * far, tableLimit(), 2,
-                         [c, perDistance](double d, double* out) {
-                           const double phi = (c - d) * perDistance;
-                           out[0] = std::cos(phi);
-                           out[1] = std::sin(phi);
-                         });
+  const auto turnTable = [&](double (*fn)(double)) {
+    return DistanceTable(
+        far, perDistance * perDistance, 2 * far, tableLimit(), 1,
+        [c, perDistance, fn](double d, double* out) { *out = fn((c - d) * perDistance); });
+  };
+  table_ = turnTable([](double x) { return std::cos(x); });
+  sinTable_ = turnTable([](double x) { return std::sin(x); });
 }
 
 void PositionRows::fill(int r, int x0, int n, SpanPositions& p) const {
@@ -219,7 +285,7 @@ void PositionRows::fill(int r, int x0, int n, SpanPositions& p) const {
       radialRow(radial_, table_, highX, highY, r, x0, n, p);
       break;
     default:
-      twirlRow(twirl_, table_, turnCos_, turnSin_, highX, highY, r, x0, n, p);
+      twirlRow(twirl_, table_, sinTable_, turnCos_, turnSin_, highX, highY, r, x0, n, p);
       return;
   }
   std::memset(p.moved, 1, std::size_t(n));

@@ -32,15 +32,8 @@ class DistanceTable {
                 Fn&& fn);
 
   bool usable() const { return !values_.empty(); }
-  // The `Width` values at distance d (Width as made).
-  template <int Width>
-  void at(double d, double* out) const {
-    const double t = d * perUnit_;
-    const int i = int(t);
-    const double w = t - i;
-    const double* p = values_.data() + std::ptrdiff_t(i) * Width;
-    for (int k = 0; k < Width; ++k) out[k] = p[k] + w * (p[k + Width] - p[k]);
-  }
+  // The values at n distances (a table of one value per distance).
+  void lookUp(const double* d, int n, double* out) const;
 
  private:
   std::vector<double> values_;
@@ -71,7 +64,8 @@ class PositionRows {
   RadialSource radial_{};
   TwirlSource twirl_{};
   std::vector<double> columnTable_;
-  DistanceTable table_;
+  DistanceTable table_;               // the radial factor, or the twirl's cosine
+  DistanceTable sinTable_;            // the twirl's sine
   double turnCos_ = 1, turnSin_ = 0;  // the Outside twirl's turn inside R
 };
 
