@@ -8,7 +8,6 @@
 
 #include "kernels/actions/WarpPositions.h"
 #include "kernels/imaging/SpanSampler.h"
-#include "kernels/imaging/Warp.h"
 
 namespace q24::warp {
 namespace {
@@ -54,6 +53,43 @@ void writeSpan(const Blend& blend, const SpanPositions& b, const std::uint8_t* s
       out = std::uint8_t(clampToLimits(int(mixed), blend.limits.lo[std::size_t(c)],
                                        blend.limits.hi[std::size_t(c)]));
     }
+  }
+}
+
+// One row of a remap warp: every point whose source lies inside the backup
+// (its whole area, edges included) takes the linear sample, halves up, in the
+// enabled channels; the others keep what the image has.
+void remapRow(const imaging::span::Plane& plane, const std::array<bool, 3>& channels,
+              const float* mapX, const float* mapY, std::uint8_t* row, int width) {
+  const double highX = plane.width - 1, highY = plane.height - 1;
+  const bool all = channels[0] && channels[1] && channels[2];
+  std::int32_t u[kSpan], v[kSpan];
+  std::uint8_t samples[3 * kSpan];
+  for (int x0 = 0; x0 < width;) {
+    // A run of points inside, at most a span long.
+    const auto inside = [&](int x) {
+      const double px = mapX[x], py = mapY[x];
+      return px >= 0 && px <= highX && py >= 0 && py <= highY;
+    };
+    if (!inside(x0)) {
+      ++x0;
+      continue;
+    }
+    int n = 0;
+    for (; x0 + n < width && n < kSpan && inside(x0 + n); ++n) {
+      u[n] = std::int32_t(mapX[x0 + n] * 65536.0 + 0.5);
+      v[n] = std::int32_t(mapY[x0 + n] * 65536.0 + 0.5);
+    }
+    imaging::span::sampleInside(plane, u, v, n, samples);
+    std::uint8_t* dst = row + std::ptrdiff_t(3) * x0;
+    if (all) {
+      std::memcpy(dst, samples, std::size_t(3 * n));
+    } else {
+      for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c)
+          if (channels[std::size_t(c)]) dst[3 * i + c] = samples[3 * i + c];
+    }
+    x0 += n;
   }
 }
 
@@ -196,7 +232,6 @@ bool remapWarp(const RemapSettings& settings, const Drag& drag, const PlaneView&
     return false;
   if (drag.xs == drag.xe && drag.ys == drag.ye) return false;
   const RemapSource source = remapSource(settings, drag);
-  const bool all = settings.channels[0] && settings.channels[1] && settings.channels[2];
   if (settings.backFilled) {
     for (int r = 0; r < image.height; ++r) {
       std::uint8_t* p = image.storedRow(r);
@@ -206,25 +241,14 @@ bool remapWarp(const RemapSettings& settings, const Drag& drag, const PlaneView&
     }
   }
   const std::uint64_t drawsPerRow = std::uint64_t(source.drawsPerPixel()) * image.width;
-  const imaging::Image whole = imaging::imageOf(backup);
-  const imaging::Resampling linear{imaging::Interpolation::Linear, false};
+  const imaging::span::Plane plane{backup.data, backup.stride, backup.width, backup.height};
   inRowBands(0, image.height, image.width, [&](int r0, int r1) {
     RandomGenerator draws = random;
     draws.discard(drawsPerRow * std::uint64_t(r0));
     std::vector<float> mapX(std::size_t(image.width)), mapY(std::size_t(image.width));
     for (int r = r0; r < r1; ++r) {
       source.fill(r, 0, image.width, draws, mapX.data(), mapY.data());
-      const imaging::Image dst = imaging::rgbHeader(image.storedRow(r), image.width, 1);
-      const imaging::Image mx = imaging::floatHeader(mapX.data(), image.width, 1);
-      const imaging::Image my = imaging::floatHeader(mapY.data(), image.width, 1);
-      if (all) {
-        imaging::remap(whole, mx, my, dst, linear);
-        continue;
-      }
-      for (int c = 0; c < 3; ++c)
-        if (settings.channels[std::size_t(c)])
-          imaging::remap(imaging::withChannel(whole, c + 1), mx, my,
-                         imaging::withChannel(dst, c + 1), linear);
+      remapRow(plane, settings.channels, mapX.data(), mapY.data(), image.storedRow(r), image.width);
     }
   });
   random.discard(drawsPerRow * std::uint64_t(image.height));

@@ -27,4 +27,9 @@ struct Plane {
 void sampleClamped(const Plane& plane, bool linear, const std::int32_t* u, const std::int32_t* v,
                    int n, std::uint8_t* out);
 
+// Linear as `remap` samples inside its area: the value rounded half up.
+// Positions must lie within [0, (width-1) << 16] x [0, (height-1) << 16].
+void sampleInside(const Plane& plane, const std::int32_t* u, const std::int32_t* v, int n,
+                  std::uint8_t* out);
+
 }  // namespace q24::imaging::span

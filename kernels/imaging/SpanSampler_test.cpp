@@ -71,6 +71,16 @@ TEST(SpanSampler, HalvesRoundToEvenInPositionAndValue) {
             (std::vector<std::uint8_t>{10, 10, 10, 12, 12, 12}));
 }
 
+TEST(SpanSampler, InsideSamplesRoundHalvesUpAsRemapDoes) {
+  TestPlane p(5, 2, 0);
+  for (int x = 0; x < 5; ++x)
+    for (int c = 0; c < 3; ++c) p.at(x, 0, c) = p.at(x, 1, c) = std::uint8_t(10 + x);
+  const std::vector<std::int32_t> u{kOne / 2, 3 * kOne / 2, 4 * kOne}, v{0, kOne, kOne};
+  std::vector<std::uint8_t> out(9);
+  sampleInside(p.plane(), u.data(), v.data(), 3, out.data());
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{11, 11, 11, 12, 12, 12, 14, 14, 14}));
+}
+
 TEST(SpanSampler, PositionsBeyondThePlaneClampToItsEdges) {
   const TestPlane p = randomPlane(4, 3, 7);
   auto pixel = [&](int x, int y) {
