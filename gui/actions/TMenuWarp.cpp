@@ -36,12 +36,14 @@ TMenuWarp::TMenuWarp(App& app, QWidget* parent) : QWidget(parent), app_(app) {
   QWidget* strengthPage = page(book_, "Warp_p1");
   strength_ = new QSpinBox(strengthPage);
   strength_->setObjectName(QStringLiteral("Warp_ed1"));
-  strength_->setRange(1, 1000);
+  const ParamDecl& strengthRow = *findParam(warpParams(), QStringLiteral("strength"));
+  strength_->setRange(int(strengthRow.min), int(strengthRow.max));
   auto* presetBox = new QGroupBox(strengthPage);
   auto* presetLayout = new QVBoxLayout(presetBox);
   presetLayout->setContentsMargins(6, 2, 6, 2);
   presets_ = new QButtonGroup(this);
-  const std::span<const char* const> presetTexts = findParam(warpParams(), "preset")->items;
+  const std::span<const char* const> presetTexts =
+      findParam(warpParams(), QStringLiteral("preset"))->items;
   for (int i = 0; i < int(presetTexts.size()); ++i) {
     auto* radio = new QRadioButton(QString::fromLatin1(presetTexts[std::size_t(i)]), presetBox);
     radio->setObjectName(QStringLiteral("Warp_rbt%1").arg(i + 1));

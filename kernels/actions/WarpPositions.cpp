@@ -118,18 +118,16 @@ double farthestFrom(double xs, double rs, const Rect& region) {
 
 template <class Fn>
 DistanceTable::DistanceTable(double maxDistance, double curvature, double lever, double limit,
-                             int width, Fn&& fn)
-    : width_(width) {
+                             Fn&& fn) {
   // Linear interpolation errs by at most curvature * step^2 / 8.
   const double step = curvature * lever > 0 ? std::sqrt(8 * kTolerance / (curvature * lever)) : 1;
   const double entries = maxDistance / std::min(step, 1.0) + 3;
   if (!(entries < std::min(limit, kMaxEntries))) return;
   perUnit_ = 1 / std::min(step, 1.0);
   const auto count = std::size_t(entries);
-  values_.resize(count * std::size_t(width));
+  values_.resize(count);
   cv::parallel_for_(cv::Range(0, int(count)), [&](const cv::Range& range) {
-    for (int i = range.start; i < range.end; ++i)
-      fn(i / perUnit_, values_.data() + std::size_t(i) * std::size_t(width));
+    for (int i = range.start; i < range.end; ++i) values_[std::size_t(i)] = fn(i / perUnit_);
   });
 }
 
@@ -226,11 +224,10 @@ void PositionRows::setUp(const RadialSource& r) {
   // across R interpolates a smooth curve; the pixels beyond R get 0.
   RadialSource smooth = r;
   smooth.kind = r.kind == kSplash ? kSplash : kBlob;
-  table_ = DistanceTable(
-      far, curvature, far * r.s, tableLimit(), 1, [smooth, radius](double d, double* out) {
-        *out = smooth.kind == kSplash ? smooth.factor(d)
-                                      : std::cos(std::numbers::pi * d / (2 * radius));
-      });
+  table_ = DistanceTable(far, curvature, far * r.s, tableLimit(), [smooth, radius](double d) {
+    return smooth.kind == kSplash ? smooth.factor(d)
+                                  : std::cos(std::numbers::pi * d / (2 * radius));
+  });
 }
 
 void PositionRows::setUp(const TwirlSource& t) {
@@ -242,9 +239,8 @@ void PositionRows::setUp(const TwirlSource& t) {
   const double c = t.kind == kInsideTwirl ? t.ceilR : t.ceilD;
   const double far = farthestFrom(t.xs, t.rs, region_);
   const auto turnTable = [&](double (*fn)(double)) {
-    return DistanceTable(
-        far, perDistance * perDistance, 2 * far, tableLimit(), 1,
-        [c, perDistance, fn](double d, double* out) { *out = fn((c - d) * perDistance); });
+    return DistanceTable(far, perDistance * perDistance, 2 * far, tableLimit(),
+                         [c, perDistance, fn](double d) { return fn((c - d) * perDistance); });
   };
   table_ = turnTable([](double x) { return std::cos(x); });
   sinTable_ = turnTable([](double x) { return std::sin(x); });

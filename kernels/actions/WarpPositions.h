@@ -18,7 +18,7 @@ struct SpanPositions {
   bool allMoved = true;
 };
 
-// A smooth function of the distance from S (one or two values per distance),
+// A smooth function of the distance from S,
 // tabulated at steps fine enough that linear interpolation keeps the
 // positions within 2^-14 pixel; `usable()` is false when that would take more
 // than `limit` steps, and the caller computes the function itself.
@@ -28,17 +28,15 @@ class DistanceTable {
   // `curvature` bounds the values' second derivative, `lever` how far an
   // error in a value moves a position.
   template <class Fn>
-  DistanceTable(double maxDistance, double curvature, double lever, double limit, int width,
-                Fn&& fn);
+  DistanceTable(double maxDistance, double curvature, double lever, double limit, Fn&& fn);
 
   bool usable() const { return !values_.empty(); }
-  // The values at n distances (a table of one value per distance).
+  // The values at n distances.
   void lookUp(const double* d, int n, double* out) const;
 
  private:
   std::vector<double> values_;
   double perUnit_ = 0;
-  int width_ = 1;
 };
 
 // The positions of a drag kind's region, span by span. Kinds whose source

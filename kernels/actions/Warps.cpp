@@ -12,6 +12,8 @@
 namespace q24::warp {
 namespace {
 
+constexpr double kUnit = 1 << imaging::span::kPositionBits;
+
 // Rows first..end of a region on every core; each band gets its own buffers.
 template <class Band>
 void inRowBands(int first, int end, std::int64_t pixelsPerRow, Band&& band) {
@@ -77,8 +79,8 @@ void remapRow(const imaging::span::Plane& plane, const std::array<bool, 3>& chan
     }
     int n = 0;
     for (; x0 + n < width && n < kSpan && inside(x0 + n); ++n) {
-      u[n] = std::int32_t(mapX[x0 + n] * 65536.0 + 0.5);
-      v[n] = std::int32_t(mapY[x0 + n] * 65536.0 + 0.5);
+      u[n] = std::int32_t(mapX[x0 + n] * kUnit + 0.5);
+      v[n] = std::int32_t(mapY[x0 + n] * kUnit + 0.5);
     }
     imaging::span::sampleInside(plane, u, v, n, samples);
     std::uint8_t* dst = row + std::ptrdiff_t(3) * x0;

@@ -149,15 +149,15 @@ void warpLineClick(App& app) {
 
 void warpPresetClick(App& app, int preset) {
   WarpOptions& o = app.actions.blocks.warp;
-  if (preset < 0 || preset > kCustom || o.kind < 0 || o.kind >= warp::kKinds) return;
-  o.preset[o.kind] = preset;
+  if (o.kind < 0 || o.kind >= warp::kKinds) return;
+  writeParam(&o, *findParam(warpParams(), QStringLiteral("preset")), preset, o.kind);
   warpLineClick(app);
 }
 
 void warpStrengthEdited(App& app, int strength) {
   WarpOptions& o = app.actions.blocks.warp;
   if (o.kind < 0 || o.kind >= warp::kKinds || o.preset[o.kind] != kCustom) return;
-  o.strength[o.kind] = std::clamp(strength, 1, 1000);
+  writeParam(&o, *findParam(warpParams(), QStringLiteral("strength")), strength, o.kind);
 }
 
 void warpWavesClick(App& app, int tag) {
