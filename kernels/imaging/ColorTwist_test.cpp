@@ -1,5 +1,6 @@
 #include "kernels/imaging/ColorTwist.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,73 @@ TEST(ImagingColorTwist, MatchesTheReference) {
   }
   EXPECT_EQ(applyColorTwist(allocateImage(1, 1, 1), allocateImage(1, 1, 1), ColorTwist{}),
             Status::ChannelMismatch);
+}
+
+// Twists that weigh blue, green and red alike in every row go through the
+// pixel sums (vectorised where a line fits); held to the reference on every
+// sum, row tails, regions, in place and on areas of one image a pixel apart.
+TEST(ImagingColorTwist, EqualWeightsMatchTheReference) {
+  struct Case {
+    std::int32_t weights[3];
+    std::int32_t constants[3];
+    int scale;
+    int offset;
+  };
+  constexpr std::int32_t third = 708669596;  // 0.33 at scale 31
+  constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t bottom = std::numeric_limits<std::int32_t>::min();
+  const Case cases[] = {
+      {{third, third, third}, {0, 0, 0}, 31, 0},
+      {{715827811, 715827811, 715827811}, {0, 0, 0}, 31, 0},
+      {{third, 650000000, 800000000}, {0, -300000000, 900000000}, 31, -3},  // tinted
+      {{-third, -third, -third}, {top, top, top}, 31, 0},
+      {{top, bottom, 0}, {bottom, top, 5}, 31, 7},
+      {{85, 86, -200}, {-40, 128, 12345}, 8, 2},
+      {{1, 2, 3}, {0, -1, 2}, 0, -20},              // no rounding half; saturates early
+      {{1 << 30, -(1 << 30), 5}, {0, 0, 0}, 0, 0},  // too steep for any line
+  };
+  constexpr int width = 61;
+  constexpr int height = 19;
+  OwnedImage src = randomImage(width, height, 3, 5);
+  for (int sum = 0; sum < 766; ++sum) {
+    std::uint8_t* p = src.image().row(sum / width) + 3 * (sum % width);
+    p[0] = std::uint8_t(std::min(sum, 255));
+    p[1] = std::uint8_t(std::clamp(sum - 255, 0, 255));
+    p[2] = std::uint8_t(std::max(sum - 510, 0));
+  }
+  for (const Case& k : cases) {
+    std::array<std::int32_t, 16> m{};
+    for (int c = 0; c < 3; ++c) {
+      m[std::size_t(4 * c)] = m[std::size_t(4 * c + 1)] = m[std::size_t(4 * c + 2)] = k.weights[c];
+      m[std::size_t(4 * c + 3)] = k.constants[c];
+    }
+    const ColorTwist twist(m, k.scale);
+    for (const auto& region : testing::regionsFor(width, height)) {
+      const OwnedImage fast = randomImage(width, height, 3, 1);
+      const OwnedImage slow = cloneImage(fast);
+      const Image s = testing::withRegion(src, region);
+      ASSERT_EQ(applyColorTwist(s, testing::withRegion(fast, region), twist, k.offset), Status::Ok);
+      ASSERT_EQ(reference::applyColorTwist(s, testing::withRegion(slow, region), twist, k.offset),
+                Status::Ok);
+      ASSERT_TRUE(samePixels(fast, slow)) << "scale " << k.scale << " " << testing::describe(s);
+    }
+    const OwnedImage inPlace = cloneImage(src);
+    const OwnedImage expected = cloneImage(src);
+    ASSERT_EQ(applyColorTwist(inPlace, inPlace, twist, k.offset), Status::Ok);
+    ASSERT_EQ(reference::applyColorTwist(src, expected, twist, k.offset), Status::Ok);
+    EXPECT_TRUE(samePixels(inPlace, expected)) << "in place, scale " << k.scale;
+    // Each pixel read just before the one written next to it was.
+    const OwnedImage shifted = cloneImage(src);
+    const OwnedImage shiftedSlow = cloneImage(src);
+    const Roi from{0, 0, width - 1, height, 0};
+    const Roi to{1, 0, width - 1, height, 0};
+    ASSERT_EQ(applyColorTwist(withRoi(shifted, from), withRoi(shifted, to), twist, k.offset),
+              Status::Ok);
+    ASSERT_EQ(reference::applyColorTwist(withRoi(shiftedSlow, from), withRoi(shiftedSlow, to),
+                                         twist, k.offset),
+              Status::Ok);
+    EXPECT_TRUE(samePixels(shifted, shiftedSlow)) << "a pixel apart, scale " << k.scale;
+  }
 }
 
 }  // namespace
