@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -227,7 +228,7 @@ class RotationSource {
     return true;
   }
 
-  // How far estimate() may stray from the exact points.
+  // How far estimate() and fixedSteps() may stray from the exact points.
   static constexpr double kSlack = 1e-7;
   // Points x..x+n-1 of row y, stepped along the row from the exact first one.
   // Far from the origin the steps' rounding could pass the slack: NaN there.
@@ -235,7 +236,7 @@ class RotationSource {
     double pu = 0;
     double pv = 0;
     (*this)(x, y, pu, pv);
-    const bool near = std::abs(x - shift_.x) + std::abs(y - shift_.y) + n < (1 << 20);
+    const bool near = nearOrigin(x, y, n);
     if (!near) pu = pv = std::numeric_limits<double>::quiet_NaN();
     for (int i = 0; i < n; ++i) {
       u[i] = pu;
@@ -245,7 +246,29 @@ class RotationSource {
     }
   }
 
+  // The same points in 1/2^32 pixel: point x + i of row y is (u + i du,
+  // v + i dv). The first is the exact one rounded, each step off by at most
+  // 2^-33, and an exact point within 2^20 pixels of the origin is off the
+  // true product by less than 2^-30, so up to 64 points stay inside kSlack;
+  // false for more, or farther out.
+  bool fixedSteps(int x, int y, int n, std::int64_t& u, std::int64_t& v, std::int64_t& du,
+                  std::int64_t& dv) const {
+    if (n > 64 || !nearOrigin(x, y, n)) return false;
+    double pu = 0;
+    double pv = 0;
+    (*this)(x, y, pu, pv);
+    u = std::llround(std::ldexp(pu, 32));
+    v = std::llround(std::ldexp(pv, 32));
+    du = std::llround(std::ldexp(c_, 32));
+    dv = std::llround(std::ldexp(-s_, 32));
+    return true;
+  }
+
  private:
+  bool nearOrigin(int x, int y, int n) const {
+    return std::abs(x - shift_.x) + std::abs(y - shift_.y) + n < (1 << 20);
+  }
+
   double c_;
   double s_;
   Shift shift_;

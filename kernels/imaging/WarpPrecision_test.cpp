@@ -147,6 +147,32 @@ TEST(ImagingWarpPrecision, RotationMatchesTheReference) {
   }
 }
 
+// Nearest turns whose points fall on pixel edges, give or take a rounding
+// either way (quarter and half turns by half-pixel shifts), or near them:
+// each pixel taken must be the rule's, whichever side of the edge it is.
+TEST(ImagingWarpPrecision, NearestRotationOnPixelEdgesMatchesTheReference) {
+  struct Turn {
+    double angle;
+    Shift shift;
+  };
+  constexpr Turn kTurns[] = {
+      {90, {140.5, -0.5}}, {-90, {0.5, 150.5}}, {180, {149.5, 119.5}},
+      {0, {0.5, -0.5}},    {45, {30.5, -20.5}}, {30, {1e-9, 0.5 - 1e-9}},
+  };
+  const Layout& l = kLayouts[3];
+  for (const Turn& t : kTurns) {
+    for (const bool smooth : {false, true}) {
+      const Resampling r{Interpolation::Nearest, smooth};
+      const Pair p = makePair(l, 5);
+      EXPECT_TRUE(matchesReference(
+          p, r, detail::RotationSource(t.angle, t.shift),
+          [&](const Image& dst) { return rotate(p.srcView, dst, t.angle, t.shift, r); },
+          [&](const Image& dst) { return reference::rotate(p.srcView, dst, t.angle, t.shift, r); }))
+          << describe(l, r, 5) << " angle " << t.angle;
+    }
+  }
+}
+
 TEST(ImagingWarpPrecision, RemapMatchesTheReference) {
   for (const Layout& l : kLayouts) {
     for (const Resampling r : kResamplings) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 
@@ -55,6 +56,19 @@ class PointClassifier {
   }
   static std::int32_t fixed(double p) { return std::int32_t(p * kPositionOne + 0.5); }
 
+  // True when both ends lie beyond the same outer limit: no point between
+  // them has a source, smoothed edges included.
+  bool segmentOutside(double u0, double v0, double u1, double v1) const {
+    return (u0 < lowOut_ && u1 < lowOut_) || (u0 > highOutX_ && u1 > highOutX_) ||
+           (v0 < lowOut_ && v1 < lowOut_) || (v0 > highOutY_ && v1 > highOutY_);
+  }
+  // Inside the area's limits with the margin, whatever the kernel.
+  bool surelyInArea(double u, double v) const {
+    return u >= lowIn_ && u <= highInX_ && v >= lowIn_ && v <= highInY_;
+  }
+  // The margin in 1/2^32 pixel, rounded up.
+  std::uint32_t fixedMargin() const { return std::uint32_t(std::ceil(std::ldexp(margin_, 32))); }
+
   // For an inside point, its fixed-point position.
   PointClass classify(double u, double v, std::int32_t& fu, std::int32_t& fv) const {
     if (u >= lowIn_ && u <= highInX_ && v >= lowIn_ && v <= highInY_) {
@@ -87,6 +101,14 @@ class PointClassifier {
   double lowOut_ = 0;
   double highOutX_ = 0;
   double highOutY_ = 0;
+};
+
+// Warps whose rows step evenly (rotation) also give the points of up to 64
+// pixels of a row in 1/2^32 pixel, each within the slack of the exact one:
+// fixedSteps(x, y, n, u, v, du, dv), or false where they cannot.
+template <class Exact>
+concept SteppedRows = requires(const Exact& e, int i, std::int64_t& p) {
+  { e.fixedSteps(i, i, i, p, p, p, p) } -> std::same_as<bool>;
 };
 
 // The worked samples of an image's area as the fixed-point sampler reads them.
@@ -131,16 +153,69 @@ void warpRows(const Image& src, const Image& dst, int width, int height, Resampl
   const Area da = areaOf(dst);
   const int step = sampleStep(dst);
   const int pixelStep = step == 1 ? sampler.channels() : step;
+  const std::uint32_t margin = classifier.fixedMargin();
   forRowBands(height, std::int64_t(width) * 16, [&](int y0, int y1) {
     double u[kTile];
     double v[kTile];
     std::int32_t fu[kTile];
     std::int32_t fv[kTile];
+    bool unsure[kTile];
+    // Nearest on stepped rows: the whole pixel and how near the point lies
+    // to a pixel's edge, from the fixed-point steps alone; points within the
+    // margin of an edge are settled exactly. False when the row needs sorting.
+    auto nearestSteps = [&](int x0, int y, int n, std::uint8_t* row) {
+      std::int64_t pu = 0;
+      std::int64_t pv = 0;
+      std::int64_t du = 0;
+      std::int64_t dv = 0;
+      double u0 = 0;
+      double v0 = 0;
+      double u1 = 0;
+      double v1 = 0;
+      if constexpr (SteppedRows<Exact>) {
+        if (!exact.fixedSteps(x0, y, n, pu, pv, du, dv) || !exact(x0, y, u0, v0) ||
+            !exact(x0 + n - 1, y, u1, v1))
+          return false;
+      } else {
+        return false;
+      }
+      if (classifier.segmentOutside(u0, v0, u1, v1)) return true;
+      if (!classifier.surelyInArea(u0, v0) || !classifier.surelyInArea(u1, v1)) return false;
+      // Rounding to nearest: floor(p + 1/2), the half added here.
+      pu += std::int64_t(1) << 31;
+      pv += std::int64_t(1) << 31;
+      bool anyUnsure = false;
+      for (int i = 0; i < n; ++i) {
+        unsure[i] = std::uint32_t(std::uint32_t(pu) + margin) <= 2 * margin ||
+                    std::uint32_t(std::uint32_t(pv) + margin) <= 2 * margin;
+        anyUnsure |= unsure[i];
+        fu[i] = std::int32_t(pu >> 32) * kPositionOne;
+        fv[i] = std::int32_t(pv >> 32) * kPositionOne;
+        pu += du;
+        pv += dv;
+      }
+      int first = 0;
+      for (int i = anyUnsure ? 0 : n; i <= n; ++i) {
+        if (i < n && !unsure[i]) continue;
+        if (i > first) {
+          sampleSpan(plane, kernel, Rounding::HalfUp, fu + first, fv + first, i - first,
+                     {row + std::ptrdiff_t(first) * pixelStep, pixelStep, step});
+        }
+        double eu = 0;
+        double ev = 0;
+        if (i < n && exact(x0 + i, y, eu, ev))
+          sampler.put(eu, ev, row + std::ptrdiff_t(i) * pixelStep, step);
+        first = i + 1;
+      }
+      return true;
+    };
     for (int x0 = 0; x0 < width; x0 += kTile) {
       const int n = std::min(kTile, width - x0);
       for (int y = y0; y < y1; ++y) {
         std::uint8_t* row = sampleRow(dst, da, y) + std::ptrdiff_t(x0) * pixelStep;
+        if (kernel == Kernel::Nearest && straightRows && nearestSteps(x0, y, n, row)) continue;
         estimate(x0, y, n, u, v);
+        if (straightRows && classifier.segmentOutside(u[0], v[0], u[n - 1], v[n - 1])) continue;
         if (straightRows && classifier.segmentInside(u[0], v[0], u[n - 1], v[n - 1])) {
           for (int i = 0; i < n; ++i) {
             fu[i] = PointClassifier::fixed(u[i]);
