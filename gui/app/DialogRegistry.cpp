@@ -9,6 +9,14 @@
 #include "gui/paint/TTextForm.h"
 #include "gui/regions/TContureForm.h"
 #include "gui/settings/TUserSave.h"
+#include "gui/wholeimage/TConvertBWForm.h"
+#include "gui/wholeimage/TDecrColors.h"
+#include "gui/wholeimage/TEnlargeForm.h"
+#include "gui/wholeimage/TGrayScaleForm.h"
+#include "gui/wholeimage/TReduceBits.h"
+#include "gui/wholeimage/TResizeForm.h"
+#include "gui/wholeimage/TRotateForm.h"
+#include "gui/wholeimage/TTileForm.h"
 
 namespace q24 {
 
@@ -32,6 +40,14 @@ void registerFormDialogs(DialogRegistry& registry) {
   TTextForm::registerIn(registry);
   TShenCastanForm::registerIn(registry);
   TContureForm::registerIn(registry);
+  TRotateForm::registerIn(registry);
+  TResizeForm::registerIn(registry);
+  TEnlargeForm::registerIn(registry);
+  TGrayScaleForm::registerIn(registry);
+  TTileForm::registerIn(registry);
+  TDecrColors::registerIn(registry);
+  TReduceBits::registerIn(registry);
+  TConvertBWForm::registerIn(registry);
 }
 
 }  // namespace q24
