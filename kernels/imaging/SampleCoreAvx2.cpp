@@ -12,9 +12,9 @@
 namespace q24::imaging::detail::avx2 {
 
 bool takes(const SourcePlane& plane, Kernel kernel, const TargetSpan& out) {
-  if (kernel == Kernel::Cubic || plane.channels != 3 || plane.pixelBytes != 3 ||
-      out.pixelStep != 3 || out.sampleStep != 1 || plane.width < 1 || plane.height < 1 ||
-      (kernel == Kernel::Linear && plane.width < 2) || plane.stride < 0)
+  if (plane.channels != 3 || plane.pixelBytes != 3 || out.pixelStep != 3 || out.sampleStep != 1 ||
+      plane.width < 1 || plane.height < 1 || (kernel == Kernel::Linear && plane.width < 2) ||
+      plane.stride < 0)
     return false;
   const std::int64_t bytes = std::int64_t(plane.height - 1) * plane.stride + 3 * plane.width;
   return bytes + 8 <= std::numeric_limits<std::int32_t>::max();
@@ -218,6 +218,142 @@ template <Group group>
   std::memcpy(out + std::ptrdiff_t(3) * i, samples, std::size_t(3) * rest);
 }
 
+// ---- cubic ----
+
+// (x * y + add) >> shift per 32-bit lane, the product and sum in 64 bits;
+// x and y unsigned, the result taken to fit 32 bits.
+[[gnu::target("avx2")]] inline __m256i mulShift(__m256i x, __m256i y, std::int64_t add) {
+  constexpr int shift = 3 * kPositionBits + 2 - kWeightBits;
+  const __m256i a = _mm256_set1_epi64x(add);
+  const __m256i even = _mm256_srli_epi64(_mm256_add_epi64(_mm256_mul_epu32(x, y), a), shift);
+  const __m256i odd = _mm256_srli_epi64(
+      _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), _mm256_srli_epi64(y, 32)), a),
+      shift);
+  return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+}
+
+// Two 16-bit weights per lane: first in the low half, second in the high.
+[[gnu::target("avx2")]] inline __m256i halves(__m256i first, __m256i second) {
+  return _mm256_or_si256(_mm256_and_si256(first, _mm256_set1_epi32(0xFFFF)),
+                         _mm256_slli_epi32(second, 16));
+}
+
+struct CubicWeights {
+  __m256i low;   // taps -1 and 0
+  __m256i high;  // taps 1 and 2
+};
+
+// The portable build's cubic weights for fractions t in 1/65536 (SampleCore.cpp):
+// -(3 t b^2 + h) >> s, (2^50 + h - t^2 (9 * 2^16 - 5 t)) >> s, the rest,
+// -(3 t^2 b + h) >> s, with b = 1 - t, h = 2^35 and s = 36; every product
+// non-negative and below 2^50.
+[[gnu::target("avx2")]] inline CubicWeights cubicWeights(__m256i t) {
+  constexpr std::int64_t half = std::int64_t(1) << (3 * kPositionBits + 1 - kWeightBits);
+  const __m256i b = _mm256_sub_epi32(_mm256_set1_epi32(kPositionOne), t);
+  const __m256i tb = _mm256_mullo_epi32(t, b);  // at most 2^30
+  const __m256i tt = _mm256_mullo_epi32(t, t);  // below 2^32, unsigned
+  const __m256i three = _mm256_set1_epi32(3);
+  const __m256i w0 =
+      _mm256_sub_epi32(_mm256_setzero_si256(), mulShift(tb, _mm256_mullo_epi32(b, three), half));
+  const __m256i w3 =
+      _mm256_sub_epi32(_mm256_setzero_si256(), mulShift(tb, _mm256_mullo_epi32(t, three), half));
+  const __m256i slope = _mm256_sub_epi32(_mm256_set1_epi32(9 * kPositionOne),
+                                         _mm256_mullo_epi32(t, _mm256_set1_epi32(5)));
+  // 2^50 + h - t^2 (9 * 2^16 - 5 t) is w1 >= 0 before the shift, so the
+  // unsigned shift floors it.
+  constexpr int shift = 3 * kPositionBits + 2 - kWeightBits;
+  const __m256i start = _mm256_set1_epi64x((std::int64_t(1) << 50) + half);
+  const __m256i even = _mm256_sub_epi64(start, _mm256_mul_epu32(tt, slope));
+  const __m256i odd = _mm256_sub_epi64(
+      start, _mm256_mul_epu32(_mm256_srli_epi64(tt, 32), _mm256_srli_epi64(slope, 32)));
+  const __m256i w1 = _mm256_blend_epi32(_mm256_srli_epi64(even, shift),
+                                        _mm256_slli_epi64(_mm256_srli_epi64(odd, shift), 32), 0xAA);
+  const __m256i w2 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(kWeightOne), w0),
+                                      _mm256_add_epi32(w1, w3));
+  return {halves(w0, w1), halves(w2, w3)};
+}
+
+// One row's weighed sum of a channel, kept to 1/64 as the portable build keeps it.
+[[gnu::target("avx2")]] inline __m256i cubicRow(__m256i near, __m256i far, const CubicWeights& w) {
+  constexpr int rowBits = 8;
+  const __m256i sum =
+      _mm256_add_epi32(_mm256_madd_epi16(near, w.low), _mm256_madd_epi16(far, w.high));
+  return _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << (rowBits - 1))), rowBits);
+}
+
+// Eight pixels whose four columns all lie inside the plane; false, with
+// nothing written, when a lane's columns would be clamped.
+template <Rounding R>
+[[gnu::target("avx2"), gnu::always_inline]] inline bool cubicGroup(const Lanes& p,
+                                                                   const std::int32_t* u,
+                                                                   const std::int32_t* v,
+                                                                   std::uint8_t* d) {
+  constexpr int cubicBits = 2 * kWeightBits - 8;
+  const __m256i cu = clampTo(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u)), p.maxU);
+  const __m256i cv = clampTo(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), p.maxV);
+  const __m256i x = _mm256_srai_epi32(cu, kPositionBits);
+  const __m256i y = _mm256_srai_epi32(cv, kPositionBits);
+  // Columns x - 1 .. x + 2 inside: 1 <= x <= width - 3.
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i inside =
+      _mm256_and_si256(_mm256_cmpgt_epi32(x, _mm256_setzero_si256()),
+                       _mm256_cmpgt_epi32(_mm256_sub_epi32(p.lastColumn, one), x));
+  if (_mm256_movemask_epi8(inside) != -1) return false;
+  const __m256i fraction = _mm256_set1_epi32(kPositionOne - 1);
+  const CubicWeights wx = cubicWeights(_mm256_and_si256(cu, fraction));
+  const CubicWeights wy = cubicWeights(_mm256_and_si256(cv, fraction));
+  const __m256i column =
+      _mm256_sub_epi32(_mm256_add_epi32(x, _mm256_add_epi32(x, x)), _mm256_set1_epi32(3));
+  const __m256i lastRow = _mm256_max_epi32(p.lastRow, _mm256_setzero_si256());
+  __m256i rows[3][4];  // per channel, per tap row
+  for (int j = 0; j < 4; ++j) {
+    const __m256i row = _mm256_min_epi32(
+        _mm256_max_epi32(_mm256_add_epi32(y, _mm256_set1_epi32(j - 1)), _mm256_setzero_si256()),
+        lastRow);
+    const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(row, p.stride), column);
+    // The row's four pixels, 12 bytes: b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3.
+    const int* base = reinterpret_cast<const int*>(p.origin);
+    const __m256i q0 = _mm256_i32gather_epi32(base, offset, 1);
+    const __m256i q1 = _mm256_i32gather_epi32(base + 1, offset, 1);
+    const __m256i q2 = _mm256_i32gather_epi32(base + 2, offset, 1);
+    rows[0][j] =
+        cubicRow(bytePair<0, 3>(q0), _mm256_or_si256(bytePair<2, -1>(q1), bytePair<-1, 1>(q2)), wx);
+    rows[1][j] = cubicRow(_mm256_or_si256(bytePair<1, -1>(q0), bytePair<-1, 0>(q1)),
+                          _mm256_or_si256(bytePair<3, -1>(q1), bytePair<-1, 2>(q2)), wx);
+    rows[2][j] =
+        cubicRow(_mm256_or_si256(bytePair<2, -1>(q0), bytePair<-1, 1>(q1)), bytePair<0, 3>(q2), wx);
+  }
+  __m256i value[3];
+  for (int c = 0; c < 3; ++c) {
+    const __m256i total =
+        _mm256_add_epi32(_mm256_madd_epi16(halves(rows[c][0], rows[c][1]), wy.low),
+                         _mm256_madd_epi16(halves(rows[c][2], rows[c][3]), wy.high));
+    value[c] =
+        _mm256_min_epi32(_mm256_max_epi32(roundOff<R, cubicBits>(total), _mm256_setzero_si256()),
+                         _mm256_set1_epi32(255));
+  }
+  storePixels(d, _mm256_or_si256(value[0], _mm256_or_si256(_mm256_slli_epi32(value[1], 8),
+                                                           _mm256_slli_epi32(value[2], 16))));
+  return true;
+}
+
+// Whole groups where every column is inside; the groups near the left and
+// right edges and the rest by the portable build.
+template <Rounding R>
+[[gnu::target("avx2")]] void cubicSpan(const SourcePlane& plane, const std::int32_t* u,
+                                       const std::int32_t* v, int n, std::uint8_t* out) {
+  const Lanes p = lanesOf(plane);
+  int i = 0;
+  for (; i + kGroup <= n; i += kGroup) {
+    if (!cubicGroup<R>(p, u + i, v + i, out + std::ptrdiff_t(3) * i))
+      detail::sampleSpan(SamplerBuild::Portable, plane, Kernel::Cubic, R, u + i, v + i, kGroup,
+                         {out + std::ptrdiff_t(3) * i, 3, 1});
+  }
+  if (i < n)
+    detail::sampleSpan(SamplerBuild::Portable, plane, Kernel::Cubic, R, u + i, v + i, n - i,
+                       {out + std::ptrdiff_t(3) * i, 3, 1});
+}
+
 }  // namespace
 
 bool supported() {
@@ -228,6 +364,10 @@ bool supported() {
 void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,
                 const std::int32_t* v, int n, std::uint8_t* out) {
   const bool halfUp = rounding == Rounding::HalfUp;
+  if (kernel == Kernel::Cubic) {
+    return halfUp ? cubicSpan<Rounding::HalfUp>(plane, u, v, n, out)
+                  : cubicSpan<Rounding::HalfEven>(plane, u, v, n, out);
+  }
   if (kernel == Kernel::Linear) {
     return halfUp ? sampleGroups<linearGroup<Rounding::HalfUp>>(plane, u, v, n, out)
                   : sampleGroups<linearGroup<Rounding::HalfEven>>(plane, u, v, n, out);

@@ -12,7 +12,7 @@ namespace q24::imaging::detail::avx2 {
 
 bool supported();
 
-// True for nearest and linear (at least two columns) on packed 3-byte pixels
+// True for nearest, linear (at least two columns) and cubic on packed 3-byte pixels
 // within 2^31 bytes of the plane's origin, written packed.
 bool takes(const SourcePlane& plane, Kernel kernel, const TargetSpan& out);
 

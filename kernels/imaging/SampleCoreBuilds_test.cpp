@@ -82,12 +82,16 @@ struct Shape {
 constexpr Shape kShapes[] = {{1, 1, 0}, {2, 1, 0},   {1, 2, 1},   {2, 2, 0},  {3, 5, 2},
                              {7, 3, 0}, {40, 33, 5}, {257, 9, 1}, {9, 300, 0}};
 
+// With columnsInside every point has its four cubic columns inside the
+// plane (columns 1 .. width - 3), as the points of a warp's inside runs do.
 void expectSameBytes(const SourcePlane& plane, const TargetSpan& layout, int samplesPerPixel,
-                     Kernel kernel, Rounding rounding, int n, RandomGenerator& random) {
+                     Kernel kernel, Rounding rounding, int n, RandomGenerator& random,
+                     bool columnsInside = false) {
   std::vector<std::int32_t> u(std::size_t(n) + 1);
   std::vector<std::int32_t> v(std::size_t(n) + 1);
   for (int i = 0; i < n; ++i) {
-    u[i] = randomPosition(plane.width, random);
+    u[i] = columnsInside ? kPositionOne + random.random((plane.width - 3) * kPositionOne)
+                         : randomPosition(plane.width, random);
     v[i] = randomPosition(plane.height, random);
   }
   // The span written into the middle of a buffer, so that a stray write shows.
@@ -111,11 +115,25 @@ TEST(SampleCoreBuilds, PackedPixelsMatchThePortableBuildBitForBit) {
   for (const Shape& s : kShapes) {
     const FencedPlane fenced(s.width, s.height, s.padding, 3, random);
     const SourcePlane plane{fenced.bytes.data(), fenced.stride, 3, s.width, s.height, 3};
-    for (const Kernel kernel : {Kernel::Nearest, Kernel::Linear}) {
+    for (const Kernel kernel : {Kernel::Nearest, Kernel::Linear, Kernel::Cubic}) {
       for (const Rounding rounding : {Rounding::HalfUp, Rounding::HalfEven}) {
         for (int n = 1; n <= 300; ++n)
           expectSameBytes(plane, {nullptr, 3, 1}, 3, kernel, rounding, n, random);
       }
+    }
+  }
+}
+
+TEST(SampleCoreBuilds, CubicGroupsInsideTheColumnsMatchThePortableBuild) {
+  if (!runsHere(SamplerBuild::Avx2)) GTEST_SKIP() << "no AVX2 here";
+  RandomGenerator random(4096);
+  for (const Shape& s : kShapes) {
+    if (s.width < 4) continue;
+    const FencedPlane fenced(s.width, s.height, s.padding, 3, random);
+    const SourcePlane plane{fenced.bytes.data(), fenced.stride, 3, s.width, s.height, 3};
+    for (const Rounding rounding : {Rounding::HalfUp, Rounding::HalfEven}) {
+      for (const int n : {8, 16, 61, 20000})
+        expectSameBytes(plane, {nullptr, 3, 1}, 3, Kernel::Cubic, rounding, n, random, true);
     }
   }
 }
