@@ -159,7 +159,7 @@ void warpRows(const Image& src, const Image& dst, int width, int height, Resampl
     double v[kTile];
     std::int32_t fu[kTile];
     std::int32_t fv[kTile];
-    bool unsure[kTile];
+    std::uint32_t unsure[kTile];
     // Nearest on stepped rows: the whole pixel and how near the point lies
     // to a pixel's edge, from the fixed-point steps alone; points within the
     // margin of an edge are settled exactly. False when the row needs sorting.
@@ -184,13 +184,19 @@ void warpRows(const Image& src, const Image& dst, int width, int height, Resampl
       // Rounding to nearest: floor(p + 1/2), the half added here.
       pu += std::int64_t(1) << 31;
       pv += std::int64_t(1) << 31;
-      bool anyUnsure = false;
+      // Local copies: the stores below could otherwise alias the captures.
+      const std::uint32_t m = margin;
+      std::int32_t* const toU = fu;
+      std::int32_t* const toV = fv;
+      std::uint32_t* const edge = unsure;
+      std::uint32_t anyUnsure = 0;
       for (int i = 0; i < n; ++i) {
-        unsure[i] = std::uint32_t(std::uint32_t(pu) + margin) <= 2 * margin ||
-                    std::uint32_t(std::uint32_t(pv) + margin) <= 2 * margin;
-        anyUnsure |= unsure[i];
-        fu[i] = std::int32_t(pu >> 32) * kPositionOne;
-        fv[i] = std::int32_t(pv >> 32) * kPositionOne;
+        const std::uint32_t nearEdge = (std::uint32_t(std::uint32_t(pu) + m) <= 2 * m) |
+                                       (std::uint32_t(std::uint32_t(pv) + m) <= 2 * m);
+        edge[i] = nearEdge;
+        anyUnsure |= nearEdge;
+        toU[i] = std::int32_t(pu >> 32) * kPositionOne;
+        toV[i] = std::int32_t(pv >> 32) * kPositionOne;
         pu += du;
         pv += dv;
       }
