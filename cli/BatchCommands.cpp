@@ -9,6 +9,7 @@
 #include "cli/BatchSupport.h"
 #include "cli/ConvertCommand.h"
 #include "cli/EdgesCommand.h"
+#include "cli/ImageCommand.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
 #include "core/pages/imagefiles/MultiFrame.h"
@@ -29,6 +30,9 @@ constexpr const char* kUsage =
     "                                  the edges of IN as OUT (quorvia24 edges --list)\n"
     "       quorvia24 apply CATEGORY [NAME=VALUE ...] IN OUT\n"
     "                                  an action category on IN as OUT (quorvia24 apply --list)\n"
+    "       quorvia24 image OP [NAME=VALUE ...] IN OUT\n"
+    "                                  an Image menu command on IN as OUT (quorvia24 image "
+    "--list)\n"
     "       quorvia24 --help           this text\n"
     "       quorvia24 --version        the program's version\n";
 
@@ -75,6 +79,7 @@ std::optional<int> runBatchCommand(const QStringList& arguments) {
   }
   if (command == QLatin1String("edges")) return runEdgesCommand(arguments.mid(1));
   if (command == QLatin1String("apply")) return runApplyCommand(arguments.mid(1));
+  if (command == QLatin1String("image")) return runImageCommand(arguments.mid(1));
   if (command == QLatin1String("--version")) {
     std::puts("Quorvia_24 0.1");
     return 0;

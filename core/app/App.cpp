@@ -20,6 +20,7 @@
 #include "core/regions/Contour.h"
 #include "core/settings/SettingsPaths.h"
 #include "core/view/ViewCommands.h"
+#include "core/wholeimage/WholeImageOps.h"
 #include "kernels/numerics/Random.h"
 
 namespace q24 {
@@ -92,6 +93,7 @@ void App::registerResetGroups() {
   registerStrokeTools(*this);
   registerContour(*this);
   registerEdgeSettings(*this);
+  registerWholeImageSettings(*this);
   registerActions(*this);
 }
 

@@ -25,6 +25,7 @@
 #include "core/settings/SettingsRegistry.h"
 #include "core/settings/UndoSettings.h"
 #include "core/settings/UserFiles.h"
+#include "core/wholeimage/WholeImageSettings.h"
 
 namespace q24 {
 
@@ -50,6 +51,10 @@ struct AppHooks {
   // result from the image plane back into the frame) and shows frame 0.
   // Returns false when the pass should run once on the page instead.
   std::function<bool(App&, const std::function<void(App&)>& pass)> runOnSequenceFrames;
+  // Every frame of the current page's sequence in turn: the frame into the
+  // backup plane, `pass` (backup -> image), the image plane back into the
+  // frame; then frame 0 is shown. The caller has asked whatever it asks.
+  std::function<void(App&, const std::function<void(App&)>& pass)> forEachFrame;
   // A warp kind was chosen: the control-point warps show their page objects
   // again and take their mouse modes.
   std::function<void(App&, int kind)> warpKindChosen;
@@ -86,6 +91,7 @@ class App {
   ClipboardState clipboard;
   ContourSettings contourSettings;
   EdgeSettings edges;
+  WholeImageSettings wholeImage;
   CommandStates commands;
   SettingsRegistry settings;
   ResetGroups resetGroups;

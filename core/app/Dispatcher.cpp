@@ -15,6 +15,7 @@
 #include "core/regions/Contour.h"
 #include "core/view/FloatZoom.h"
 #include "core/view/ViewCommands.h"
+#include "core/wholeimage/WholeImageCommands.h"
 
 namespace q24 {
 namespace {
@@ -81,17 +82,17 @@ const CommandRow kRows[] = {
     {61, kPage, -1, 5, none},
     {62, kPage, -1, 27, none},
     {63, kAlways, -1, -1, [](App& a, int) { pending::plugins8bf(a); }},
-    {71, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {72, kAlways, -1, 23, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {73, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {74, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {75, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {76, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {77, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {78, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {79, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {701, kAlways, -1, -1, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
-    {702, kAlways, -1, 29, [](App& a, int t) { pending::wholeImageOperation(a, t); }},
+    {71, kPage, -1, 22, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {72, kPage, -1, 23, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {73, kPage, -1, -1, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {74, kPage, -1, -1, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {75, kPage, -1, 8, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {76, kPage, -1, 7, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {77, kPage, -1, 9, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {78, kPage, -1, 16, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {79, kPage, -1, -1, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {701, kPage, -1, 10, [](App& a, int t) { runWholeImageCommand(a, t); }},
+    {702, kPage, -1, 29, [](App& a, int t) { runWholeImageCommand(a, t); }},
     {91, kPage, -1, -1,
      [](App& a, int) {
        if (!a.pages.current()->hasSequence) pending::createSequence(a);

@@ -35,17 +35,6 @@ constexpr PendingCommand kPending[] = {
     {nullptr, 55},
     {nullptr, 61},
     {nullptr, 63},
-    {nullptr, 71},
-    {nullptr, 72},
-    {nullptr, 73},
-    {nullptr, 74},
-    {nullptr, 75},
-    {nullptr, 76},
-    {nullptr, 77},
-    {nullptr, 78},
-    {nullptr, 79},
-    {nullptr, 701},
-    {nullptr, 702},
     {nullptr, 91},
     {nullptr, 92},
     {nullptr, 93},
@@ -101,7 +90,6 @@ void helpTopics(App&) {}
 void twoImageOperation(App&, int) {}
 void hiddenData(App&) {}
 void plugins8bf(App&) {}
-void wholeImageOperation(App&, int) {}
 void createSequence(App&) {}
 void closeSequence(App&) {}
 void browse(App&) {}

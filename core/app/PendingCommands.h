@@ -26,7 +26,6 @@ void helpTopics(App&);
 void twoImageOperation(App&, int tag);
 void hiddenData(App&);
 void plugins8bf(App&);
-void wholeImageOperation(App&, int tag);
 void createSequence(App&);
 void closeSequence(App&);
 void browse(App&);

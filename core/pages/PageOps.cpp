@@ -172,21 +172,23 @@ void closeAllPages(App& app) {
   }
 }
 
-bool resizePlanes(App& app, int width, int height) {
-  PageRecord* page = app.pages.current();
-  if (!page || width < 1 || height < 1) return false;
+std::optional<PagePlanes> allocatePagePlanes(int width, int height) {
+  if (width < 1 || height < 1) return std::nullopt;
   try {
-    PlaneBuffer image(width, height, 3);
-    PlaneBuffer backup(width, height, 3);
-    PlaneBuffer mask(width, height, 1);
-    PlaneBuffer weight(width, height, 1);
-    page->image = std::move(image);
-    page->backup = std::move(backup);
-    page->mask = std::move(mask);
-    page->weight = std::move(weight);
+    return PagePlanes{PlaneBuffer(width, height, 3), PlaneBuffer(width, height, 3),
+                      PlaneBuffer(width, height, 1), PlaneBuffer(width, height, 1)};
   } catch (const std::bad_alloc&) {
-    return false;
+    return std::nullopt;
   }
+}
+
+void installPagePlanes(App& app, PagePlanes planes) {
+  PageRecord* page = app.pages.current();
+  if (!page) return;
+  page->image = std::move(planes.image);
+  page->backup = std::move(planes.backup);
+  page->mask = std::move(planes.mask);
+  page->weight = std::move(planes.weight);
   page->contour = PlaneBuffer{};
   page->selection = ViewSelection{};
   clearContourLatch(*page);
@@ -194,6 +196,13 @@ bool resizePlanes(App& app, int width, int height) {
   page->view.originY = 0;
   storePage(app, app.pages.currentSlot());
   app.setStatus(3, QStringLiteral("Contour: OFF"));
+}
+
+bool resizePlanes(App& app, int width, int height) {
+  if (!app.pages.current()) return false;
+  std::optional<PagePlanes> planes = allocatePagePlanes(width, height);
+  if (!planes) return false;
+  installPagePlanes(app, std::move(*planes));
   return true;
 }
 

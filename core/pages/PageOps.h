@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "kernels/planes/Plane.h"
 
@@ -26,6 +27,17 @@ void closeAllPages(App& app);
 // Rebuilds the current page's planes at a new size; image and backup are left
 // for the caller to fill, mask and weight are cleared, the contour is dropped.
 bool resizePlanes(App& app, int width, int height);
+// The same in two steps, so that a command can have all the memory before it
+// changes anything: the four planes of a page (zero-filled), or nullopt when
+// memory runs out; then the current page takes them.
+struct PagePlanes {
+  PlaneBuffer image;
+  PlaneBuffer backup;
+  PlaneBuffer mask;
+  PlaneBuffer weight;
+};
+std::optional<PagePlanes> allocatePagePlanes(int width, int height);
+void installPagePlanes(App& app, PagePlanes planes);
 void commitImage(App& app);
 void restoreImage(App& app);
 

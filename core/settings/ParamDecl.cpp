@@ -125,6 +125,7 @@ QString paramRangeText(const ParamDecl& d) {
       return QStringLiteral("#000000..#FFFFFF");
     case ParamType::Choice: {
       QStringList texts;
+      for (const char* key : d.keys) texts << QString::fromLatin1(key);
       for (const char* item : d.items) texts << QString::fromLatin1(item);
       return QStringLiteral("%1..%2 (or %3)")
           .arg(numberText(d.min), numberText(d.max), texts.join(QLatin1Char('|')));
@@ -171,6 +172,8 @@ std::optional<double> parseParam(const ParamDecl& d, const QString& text) {
     case ParamType::Choice:
       for (std::size_t i = 0; i < d.items.size(); ++i)
         if (t.compare(QLatin1String(d.items[i]), Qt::CaseInsensitive) == 0) return double(i);
+      for (std::size_t i = 0; i < d.keys.size(); ++i)
+        if (t.compare(QLatin1String(d.keys[i]), Qt::CaseInsensitive) == 0) return double(i);
       [[fallthrough]];
     case ParamType::Int: {
       bool ok = false;
@@ -227,7 +230,9 @@ bool applyParamArguments(void* record, std::span<const ParamDecl> table,
                                 ? paramRangeText(*d)
                                 : QStringLiteral("%1 values %2").arg(count).arg(paramRangeText(*d));
       error = QStringLiteral("%1=%2 is out of range %3, default %4")
-                  .arg(QLatin1String(d->name), text, range, paramValueText(*d, d->defaultValue));
+                  .arg(QLatin1String(d->name), text, range,
+                       d->defaultText ? QString::fromLatin1(d->defaultText)
+                                      : paramValueText(*d, d->defaultValue));
       return false;
     }
     values.push_back(std::move(pending));
@@ -280,6 +285,7 @@ QStringList describeParams(std::span<const ParamDecl> table) {
                           : d.count > 1 ? QStringLiteral(" x%1 (comma list)").arg(d.count)
                                         : QString();
     if (d.required) defaults = QStringList{QStringLiteral("none (required)")};
+    if (d.defaultText) defaults = QStringList{QString::fromLatin1(d.defaultText)};
     lines << QStringLiteral("  %1  %2%3  %4  default %5")
                  .arg(QLatin1String(d.name), QLatin1String(type), count, paramRangeText(d),
                       defaults.join(QLatin1Char(',')));

@@ -74,6 +74,12 @@ struct ParamDecl {
   const char* perItemOf = nullptr;
   // A value the batch commands must be given (no default stands in for it).
   bool required = false;
+  // Choice: short batch names of the items, in index order ("nearest", ...),
+  // taken besides the index and the item text.
+  std::span<const char* const> keys = {};
+  // What stands in for an argument not given when it is not a fixed value
+  // ("the image's width"); --list shows it as the default.
+  const char* defaultText = nullptr;
 
   double defaultOf(int element) const {
     return std::size_t(element) < elementDefaults.size() ? elementDefaults[std::size_t(element)]
