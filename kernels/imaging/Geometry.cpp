@@ -6,6 +6,10 @@
 
 #include <opencv2/imgproc.hpp>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "kernels/imaging/Internal.h"
 #include "kernels/imaging/Sampler.h"
 #include "kernels/imaging/WarpMaps.h"
@@ -82,18 +86,74 @@ Status resizeTo(const Image& src, const Image& dst, Resampling resampling,
   return Status::Ok;
 }
 
-// Packed pixels of `channels` bytes in reverse order.
+#if defined(__x86_64__)
+
+bool haveAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+// Sixteen 3-byte pixels (three vectors) in reverse order: output vector j
+// takes from input vector k the bytes masks[j][k] picks.
+struct ReverseMasks {
+  std::uint8_t masks[3][3][16];
+};
+constexpr ReverseMasks makeReverseMasks() {
+  ReverseMasks r{};
+  for (int j = 0; j < 3; ++j)
+    for (int k = 0; k < 3; ++k)
+      for (int b = 0; b < 16; ++b) {
+        const int out = 16 * j + b;
+        const int in = 3 * (15 - out / 3) + out % 3;
+        r.masks[j][k][b] = in / 16 == k ? std::uint8_t(in % 16) : 0x80;
+      }
+  return r;
+}
+alignas(16) constexpr ReverseMasks kReverse = makeReverseMasks();
+
+// The first width / 16 * 16 pixels of d from the last ones of a, reversed;
+// the memory of a and d apart. Gives the pixels done.
+[[gnu::target("avx2")]] int reverseRow3Avx2(const std::uint8_t* a, std::uint8_t* d, int width) {
+  int x = 0;
+  for (; x + 16 <= width; x += 16) {
+    const std::uint8_t* p = a + std::ptrdiff_t(width - x - 16) * 3;
+    __m128i in[3];
+    for (int k = 0; k < 3; ++k)
+      in[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    for (int j = 0; j < 3; ++j) {
+      __m128i out = _mm_setzero_si128();
+      for (int k = 0; k < 3; ++k)
+        out = _mm_or_si128(
+            out,
+            _mm_shuffle_epi8(
+                in[k], _mm_load_si128(reinterpret_cast<const __m128i*>(kReverse.masks[j][k]))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + std::ptrdiff_t(x) * 3 + 16 * j), out);
+    }
+  }
+  return x;
+}
+
+#endif
+
+// Packed pixels of `channels` bytes in reverse order; a and d apart.
 void reverseRow(const std::uint8_t* a, std::uint8_t* d, int width, int channels) {
-  const std::uint8_t* p = a + std::ptrdiff_t(width - 1) * channels;
   if (channels == 3) {
+#if defined(__x86_64__)
+    if (haveAvx2()) {
+      const int done = reverseRow3Avx2(a, d, width);
+      d += std::ptrdiff_t(done) * 3;
+      width -= done;
+    }
+#endif
+    const std::uint8_t* p = a + std::ptrdiff_t(width - 1) * 3;
     for (int x = 0; x < width; ++x, p -= 3, d += 3) {
       d[0] = p[0];
       d[1] = p[1];
       d[2] = p[2];
     }
-  } else {
-    for (int x = 0; x < width; ++x) d[x] = a[width - 1 - x];
+    return;
   }
+  for (int x = 0; x < width; ++x) d[x] = a[width - 1 - x];
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST(ImagingGeometry, ResizeWorksBetweenRegionsAndChannels) {
 }
 
 TEST(ImagingGeometry, MirrorReversesRowsColumnsOrBoth) {
-  for (const int width : testing::kOddWidths) {
+  // Beyond the odd widths, rows of whole groups of 16 pixels and more.
+  for (const int width : {1, 2, 3, 5, 16, 37, 70}) {
     for (const MirrorAxis axis : {MirrorAxis::Horizontal, MirrorAxis::Vertical, MirrorAxis::Both}) {
       const OwnedImage src = randomImage(width, 3, 3, std::uint64_t(width));
       const OwnedImage dst = allocateImage(width, 3, 3);
