@@ -285,7 +285,7 @@ void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, cons
 
 void sampleSpan(SamplerBuild build, const SourcePlane& plane, Kernel kernel, Rounding rounding,
                 const std::int32_t* u, const std::int32_t* v, int n, const TargetSpan& out) {
-  if (build == SamplerBuild::Avx2 && avx2::takes(plane, kernel, out))
+  if (build == SamplerBuild::Avx2 && avx2::takes(plane, kernel, out.pixelStep, out.sampleStep))
     return avx2::sampleSpan(plane, kernel, rounding, u, v, n, out.first);
   const Span span{plane, u, v, n, out};
   if (rounding == Rounding::HalfUp) {

@@ -11,8 +11,8 @@
 
 namespace q24::imaging::detail::avx2 {
 
-bool takes(const SourcePlane& plane, Kernel kernel, const TargetSpan& out) {
-  if (plane.channels != 3 || plane.pixelBytes != 3 || out.pixelStep != 3 || out.sampleStep != 1 ||
+bool takes(const SourcePlane& plane, Kernel kernel, int pixelStep, int sampleStep) {
+  if (plane.channels != 3 || plane.pixelBytes != 3 || pixelStep != 3 || sampleStep != 1 ||
       plane.width < 1 || plane.height < 1 || (kernel == Kernel::Linear && plane.width < 2) ||
       plane.stride < 0)
     return false;

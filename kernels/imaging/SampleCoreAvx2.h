@@ -14,7 +14,9 @@ bool supported();
 
 // True for nearest, linear (at least two columns) and cubic on packed 3-byte pixels
 // within 2^31 bytes of the plane's origin, written packed.
-bool takes(const SourcePlane& plane, Kernel kernel, const TargetSpan& out);
+// The span's steps come by value: read together from a span just built, as
+// one wide load, they would wait for the two narrow stores that made them.
+bool takes(const SourcePlane& plane, Kernel kernel, int pixelStep, int sampleStep);
 
 // Only where supported() and takes().
 void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,

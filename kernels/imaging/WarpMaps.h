@@ -218,7 +218,9 @@ class RotationSource {
   RotationSource(double angleDegrees, Shift shift)
       : c_(std::cos(angleDegrees * std::numbers::pi / 180)),
         s_(std::sin(angleDegrees * std::numbers::pi / 180)),
-        shift_(shift) {}
+        shift_(shift),
+        stepU_(std::llround(std::ldexp(c_, 32))),
+        stepV_(std::llround(std::ldexp(-s_, 32))) {}
 
   bool operator()(int x, int y, double& u, double& v) const {
     const double px = x - shift_.x;
@@ -247,20 +249,22 @@ class RotationSource {
   }
 
   // The same points in 1/2^32 pixel: point x + i of row y is (u + i du,
-  // v + i dv). The first is the exact one rounded, each step off by at most
-  // 2^-33, and an exact point within 2^20 pixels of the origin is off the
-  // true product by less than 2^-30, so up to 64 points stay inside kSlack;
-  // false for more, or farther out.
+  // v + i dv). The first is the exact one to within 2^-32, each step off by
+  // at most 2^-33, and an exact point within 2^20 pixels of the origin is off
+  // the true product by less than 2^-30, so up to 64 points stay inside
+  // kSlack; false for more, or farther out.
   bool fixedSteps(int x, int y, int n, std::int64_t& u, std::int64_t& v, std::int64_t& du,
                   std::int64_t& dv) const {
     if (n > 64 || !nearOrigin(x, y, n)) return false;
     double pu = 0;
     double pv = 0;
     (*this)(x, y, pu, pv);
-    u = std::llround(std::ldexp(pu, 32));
-    v = std::llround(std::ldexp(pv, 32));
-    du = std::llround(std::ldexp(c_, 32));
-    dv = std::llround(std::ldexp(-s_, 32));
+    // |p| < 2^20: p * 2^32 is exact, and adding the half is off by one unit at most.
+    constexpr double one = 4294967296.0;
+    u = std::int64_t(pu * one + (pu < 0 ? -0.5 : 0.5));
+    v = std::int64_t(pv * one + (pv < 0 ? -0.5 : 0.5));
+    du = stepU_;
+    dv = stepV_;
     return true;
   }
 
@@ -272,6 +276,8 @@ class RotationSource {
   double c_;
   double s_;
   Shift shift_;
+  std::int64_t stepU_;  // c_ and -s_ in 1/2^32
+  std::int64_t stepV_;
 };
 
 // Checks remap()'s arguments (Warp.h) and gives the size worked.
