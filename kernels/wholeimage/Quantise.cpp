@@ -6,6 +6,8 @@
 
 #include <libimagequant.h>
 
+#include "kernels/wholeimage/PaletteMapping.h"
+
 namespace q24::wholeimage {
 
 namespace {
@@ -32,8 +34,6 @@ void readRow(liq_color rowOut[], int row, int width, void* userInfo) {
 
 bool reduceColors(const PlaneView& image, int n) {
   if (!image.valid() || image.channels != 3 || n < 2 || n > 256) return false;
-  const std::size_t width = std::size_t(image.width);
-  const std::size_t height = std::size_t(image.height);
 
   std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
   if (!attr) return false;
@@ -49,31 +49,19 @@ bool reduceColors(const PlaneView& image, int n) {
   liq_result* rawResult = nullptr;
   if (liq_image_quantize(input.get(), attr.get(), &rawResult) != LIQ_OK || !rawResult) return false;
   std::unique_ptr<liq_result, ResultDeleter> result(rawResult);
-  if (liq_set_dithering_level(result.get(), 0.0f) != LIQ_OK) return false;
-
-  std::unique_ptr<std::uint8_t[]> indices(new (std::nothrow) std::uint8_t[width * height]);
-  std::unique_ptr<std::uint8_t*[]> rows(new (std::nothrow) std::uint8_t*[height]);
-  if (!indices || !rows) return false;
-  for (std::size_t y = 0; y < height; ++y) rows[y] = indices.get() + y * width;
-  if (liq_write_remapped_image_rows(result.get(), input.get(), rows.get()) != LIQ_OK) return false;
-
-  const liq_palette* palette = liq_get_palette(result.get());
-  if (!palette || palette->count == 0 || palette->count > 256) return false;
-  std::uint8_t bgr[256][3] = {};
-  for (unsigned i = 0; i < palette->count; ++i) {
-    bgr[i][0] = palette->entries[i].b;
-    bgr[i][1] = palette->entries[i].g;
-    bgr[i][2] = palette->entries[i].r;
-  }
-  for (std::size_t y = 0; y < height; ++y) {
-    const std::uint8_t* index = rows[y];
-    std::uint8_t* p = image.row(int(y));
-    for (std::size_t x = 0; x < width; ++x, p += 3) {
-      const std::uint8_t* entry = bgr[index[x]];
-      p[0] = entry[0];
-      p[1] = entry[1];
-      p[2] = entry[2];
-    }
+  const liq_palette* chosen = liq_get_palette(result.get());
+  if (!chosen || chosen->count == 0 || chosen->count > 256) return false;
+  Palette palette{};
+  for (unsigned i = 0; i < chosen->count; ++i)
+    palette[i] = {chosen->entries[i].b, chosen->entries[i].g, chosen->entries[i].r};
+  // Each pixel takes its nearest palette colour, as the palette mapping
+  // does: the quantiser's own remapping costs more than choosing the palette.
+  try {
+    NearestPaletteCache cache;
+    cache.prepare(palette, int(chosen->count));
+    mapNearestRows(image, palette, int(chosen->count), 0, image.height, cache);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   return true;
 }

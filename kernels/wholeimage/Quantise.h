@@ -7,9 +7,10 @@ namespace q24::wholeimage {
 
 // Reduces the 3-channel image in place to at most n colours (2..256):
 // libimagequant at speed 6 chooses the palette from the image, which it reads
-// a row at a time, and maps every pixel to its palette entry without
-// dithering. Returns false, with the image untouched, for a bad view or n,
-// when the quantiser fails or when memory runs out.
+// a row at a time; every pixel then takes the nearest palette colour
+// (mapNearestRows, no dithering). Returns false, with the image untouched,
+// for a bad view or n or when the quantiser fails; when memory runs out
+// while mapping, rows already mapped keep their new colours.
 bool reduceColors(const PlaneView& image, int n);
 
 }  // namespace q24::wholeimage
