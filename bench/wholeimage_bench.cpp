@@ -86,7 +86,7 @@ void run(benchmark::State& state, Call&& call) {
 
 void BM_WholeCommit(benchmark::State& state) {
   Page& p = page();
-  run(state, [&] { copyPlane(p.image.view(), p.backup.view()); });
+  run(state, [&] { p.backup.copyFrom(p.image); });
 }
 void BM_WholeCommit_Peer(benchmark::State& state) {
   Page& p = page();
