@@ -227,9 +227,8 @@ Status rotate(const Image& src, const Image& dst, double angleDegrees, Shift shi
     return s;
   const detail::RotationSource source(angleDegrees, shift);
   const Area da = areaOf(dst);
-  detail::warpRows(
-      src, dst, da.width, da.height, resampling, source.kSlack, true, source,
-      [&](int x, int y, int n, double* u, double* v) { source.estimate(x, y, n, u, v); });
+  detail::warpRows(src, dst, da.width, da.height, resampling, source.kSlack, true, source,
+                   detail::RotationEstimates{source});
   return Status::Ok;
 }
 

@@ -248,6 +248,29 @@ class RotationSource {
     }
   }
 
+  // estimate() for rows y and y + 1 at once: the same values, the two rows'
+  // additions interleaved so that neither waits on its own.
+  void estimateTwoRows(int x, int y, int n, double* u0, double* v0, double* u1, double* v1) const {
+    double pu0 = 0;
+    double pv0 = 0;
+    double pu1 = 0;
+    double pv1 = 0;
+    (*this)(x, y, pu0, pv0);
+    (*this)(x, y + 1, pu1, pv1);
+    if (!nearOrigin(x, y, n)) pu0 = pv0 = std::numeric_limits<double>::quiet_NaN();
+    if (!nearOrigin(x, y + 1, n)) pu1 = pv1 = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < n; ++i) {
+      u0[i] = pu0;
+      v0[i] = pv0;
+      u1[i] = pu1;
+      v1[i] = pv1;
+      pu0 += c_;
+      pv0 -= s_;
+      pu1 += c_;
+      pv1 -= s_;
+    }
+  }
+
   // The same points in 1/2^32 pixel: point x + i of row y is (u + i du,
   // v + i dv). The first is the exact one to within 2^-32, each step off by
   // at most 2^-33, and an exact point within 2^20 pixels of the origin is off
@@ -278,6 +301,17 @@ class RotationSource {
   Shift shift_;
   std::int64_t stepU_;  // c_ and -s_ in 1/2^32
   std::int64_t stepV_;
+};
+
+// rotate()'s estimates, a row or two rows at a time (WarpRows.h).
+struct RotationEstimates {
+  const RotationSource& source;
+  void operator()(int x, int y, int n, double* u, double* v) const {
+    source.estimate(x, y, n, u, v);
+  }
+  void twoRows(int x, int y, int n, double* u0, double* v0, double* u1, double* v1) const {
+    source.estimateTwoRows(x, y, n, u0, v0, u1, v1);
+  }
 };
 
 // Checks remap()'s arguments (Warp.h) and gives the size worked.

@@ -111,6 +111,13 @@ concept SteppedRows = requires(const Exact& e, int i, std::int64_t& p) {
   { e.fixedSteps(i, i, i, p, p, p, p) } -> std::same_as<bool>;
 };
 
+// Estimates that also come two rows at a time, the same values as row by
+// row: twoRows(x, y, n, u0, v0, u1, v1) for rows y and y + 1.
+template <class Estimate>
+concept TwoRowEstimates = requires(const Estimate& e, int i, double* p) {
+  e.twoRows(i, i, i, p, p, p, p);
+};
+
 // The worked samples of an image's area as the fixed-point sampler reads them.
 SourcePlane sourcePlaneOf(const Image& image);
 
@@ -155,8 +162,7 @@ void warpRows(const Image& src, const Image& dst, int width, int height, Resampl
   const int pixelStep = step == 1 ? sampler.channels() : step;
   const std::uint32_t margin = classifier.fixedMargin();
   forRowBands(height, std::int64_t(width) * 16, [&](int y0, int y1) {
-    double u[kTile];
-    double v[kTile];
+    double estimates[4][kTile];  // u and v of an even and an odd row
     std::int32_t fu[kTile];
     std::int32_t fv[kTile];
     std::uint32_t unsure[kTile];
@@ -217,10 +223,25 @@ void warpRows(const Image& src, const Image& dst, int width, int height, Resampl
     };
     for (int x0 = 0; x0 < width; x0 += kTile) {
       const int n = std::min(kTile, width - x0);
+      int estimated = -1;  // the row the estimates of its parity hold, made with the row before
       for (int y = y0; y < y1; ++y) {
         std::uint8_t* row = sampleRow(dst, da, y) + std::ptrdiff_t(x0) * pixelStep;
         if (kernel == Kernel::Nearest && straightRows && nearestSteps(x0, y, n, row)) continue;
-        estimate(x0, y, n, u, v);
+        double* const u = estimates[2 * (y & 1)];
+        double* const v = estimates[2 * (y & 1) + 1];
+        if (estimated != y) {
+          if constexpr (TwoRowEstimates<Estimate>) {
+            if (y + 1 < y1) {
+              estimate.twoRows(x0, y, n, u, v, estimates[2 * (~y & 1)],
+                               estimates[2 * (~y & 1) + 1]);
+              estimated = y + 1;
+            } else {
+              estimate(x0, y, n, u, v);
+            }
+          } else {
+            estimate(x0, y, n, u, v);
+          }
+        }
         if (straightRows && classifier.segmentOutside(u[0], v[0], u[n - 1], v[n - 1])) continue;
         if (straightRows && classifier.segmentInside(u[0], v[0], u[n - 1], v[n - 1])) {
           for (int i = 0; i < n; ++i) {
