@@ -273,6 +273,32 @@ void sampleWith(Kernel kernel, const Span& s) {
 
 }  // namespace
 
+SortedPoints sortPoints(SamplerBuild build, const FloatLimits& limits, const float* u,
+                        const float* v, int n, std::int32_t* fu, std::int32_t* fv) {
+  if (build == SamplerBuild::Avx2) return avx2::sortPoints(limits, u, v, n, fu, fv);
+  SortedPoints sorted;
+  for (int i = 0; i < n; ++i) {
+    const float pu = u[i];
+    const float pv = v[i];
+    const bool in =
+        pu >= limits.lowIn && pu <= limits.highInU && pv >= limits.lowIn && pv <= limits.highInV;
+    const bool out =
+        pu < limits.lowOut || pu > limits.highOutU || pv < limits.lowOut || pv > limits.highOutV;
+    // Only inside points are converted: the others may lie beyond 32 bits.
+    fu[i] = std::int32_t((in ? double(pu) : 0.0) * kPositionOne + 0.5);
+    fv[i] = std::int32_t((in ? double(pv) : 0.0) * kPositionOne + 0.5);
+    sorted.inside |= std::uint64_t(in) << i;
+    sorted.outside |= std::uint64_t(out && !in) << i;
+  }
+  return sorted;
+}
+
+SortedPoints sortPoints(const FloatLimits& limits, const float* u, const float* v, int n,
+                        std::int32_t* fu, std::int32_t* fv) {
+  const SamplerBuild build = avx2::supported() ? SamplerBuild::Avx2 : SamplerBuild::Portable;
+  return sortPoints(build, limits, u, v, n, fu, fv);
+}
+
 bool runsHere(SamplerBuild build) {
   return build == SamplerBuild::Portable || avx2::supported();
 }

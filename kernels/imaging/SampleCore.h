@@ -51,6 +51,32 @@ struct TargetSpan {
   int sampleStep = 1;
 };
 
+// Limits that sort points given in single precision as a warp sorts them
+// (WarpRows.h): inside when lowIn <= p <= highIn on both axes, beyond when
+// below lowOut or above highOut on either. The limits are the floats that
+// make these comparisons agree with the double-precision ones.
+struct FloatLimits {
+  float lowIn;
+  float highInU;
+  float highInV;
+  float lowOut;
+  float highOutU;
+  float highOutV;
+};
+
+// Bit i for point i; a point in neither mask (NaN, or near a limit) is unsure.
+struct SortedPoints {
+  std::uint64_t inside = 0;
+  std::uint64_t outside = 0;
+};
+
+// Sorts n <= 64 points and gives the inside ones' positions,
+// int32(p * 65536 + 0.5) in double precision; the others' are left undefined.
+SortedPoints sortPoints(const FloatLimits& limits, const float* u, const float* v, int n,
+                        std::int32_t* fu, std::int32_t* fv);
+SortedPoints sortPoints(SamplerBuild build, const FloatLimits& limits, const float* u,
+                        const float* v, int n, std::int32_t* fu, std::int32_t* fv);
+
 // Writes the samples of n pixels read at (u[i], v[i]).
 void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,
                 const std::int32_t* v, int n, const TargetSpan& out);

@@ -354,11 +354,60 @@ template <Rounding R>
                        {out + std::ptrdiff_t(3) * i, 3, 1});
 }
 
+// int32(p * 65536 + 0.5) of eight floats, worked in double precision as
+// the portable build works it; lanes beyond 32 bits give no defined value.
+[[gnu::target("avx2")]] inline __m256i fixedOf(__m256 p) {
+  const __m256d one = _mm256_set1_pd(kPositionOne);
+  const __m256d half = _mm256_set1_pd(0.5);
+  const __m128i low = _mm256_cvttpd_epi32(
+      _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(p)), one), half));
+  const __m128i high = _mm256_cvttpd_epi32(
+      _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(p, 1)), one), half));
+  return _mm256_set_m128i(high, low);
+}
+
 }  // namespace
 
 bool supported() {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   return avx2;
+}
+
+[[gnu::target("avx2")]] SortedPoints sortPoints(const FloatLimits& limits, const float* u,
+                                                const float* v, int n, std::int32_t* fu,
+                                                std::int32_t* fv) {
+  const __m256 lowIn = _mm256_set1_ps(limits.lowIn);
+  const __m256 highInU = _mm256_set1_ps(limits.highInU);
+  const __m256 highInV = _mm256_set1_ps(limits.highInV);
+  const __m256 lowOut = _mm256_set1_ps(limits.lowOut);
+  const __m256 highOutU = _mm256_set1_ps(limits.highOutU);
+  const __m256 highOutV = _mm256_set1_ps(limits.highOutV);
+  SortedPoints sorted;
+  int i = 0;
+  for (; i + kGroup <= n; i += kGroup) {
+    const __m256 pu = _mm256_loadu_ps(u + i);
+    const __m256 pv = _mm256_loadu_ps(v + i);
+    // Ordered comparisons: NaN is neither inside nor beyond.
+    const __m256 in = _mm256_and_ps(
+        _mm256_and_ps(_mm256_cmp_ps(pu, lowIn, _CMP_GE_OQ), _mm256_cmp_ps(pu, highInU, _CMP_LE_OQ)),
+        _mm256_and_ps(_mm256_cmp_ps(pv, lowIn, _CMP_GE_OQ),
+                      _mm256_cmp_ps(pv, highInV, _CMP_LE_OQ)));
+    const __m256 out = _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(pu, lowOut, _CMP_LT_OQ),
+                                                 _mm256_cmp_ps(pu, highOutU, _CMP_GT_OQ)),
+                                    _mm256_or_ps(_mm256_cmp_ps(pv, lowOut, _CMP_LT_OQ),
+                                                 _mm256_cmp_ps(pv, highOutV, _CMP_GT_OQ)));
+    sorted.inside |= std::uint64_t(unsigned(_mm256_movemask_ps(in))) << i;
+    sorted.outside |= std::uint64_t(unsigned(_mm256_movemask_ps(_mm256_andnot_ps(in, out)))) << i;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(fu + i), fixedOf(pu));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(fv + i), fixedOf(pv));
+  }
+  if (i < n) {
+    const SortedPoints rest =
+        detail::sortPoints(SamplerBuild::Portable, limits, u + i, v + i, n - i, fu + i, fv + i);
+    sorted.inside |= rest.inside << i;
+    sorted.outside |= rest.outside << i;
+  }
+  return sorted;
 }
 
 void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,
@@ -384,6 +433,11 @@ bool supported() {
 
 void sampleSpan(const SourcePlane&, Kernel, Rounding, const std::int32_t*, const std::int32_t*, int,
                 std::uint8_t*) {}
+
+SortedPoints sortPoints(const FloatLimits&, const float*, const float*, int, std::int32_t*,
+                        std::int32_t*) {
+  return {};
+}
 
 #endif
 

@@ -22,4 +22,8 @@ bool takes(const SourcePlane& plane, Kernel kernel, int pixelStep, int sampleSte
 void sampleSpan(const SourcePlane& plane, Kernel kernel, Rounding rounding, const std::int32_t* u,
                 const std::int32_t* v, int n, std::uint8_t* out);
 
+// Only where supported().
+SortedPoints sortPoints(const FloatLimits& limits, const float* u, const float* v, int n,
+                        std::int32_t* fu, std::int32_t* fv);
+
 }  // namespace q24::imaging::detail::avx2

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -159,6 +160,46 @@ TEST(SampleCoreBuilds, OtherLayoutsMatchThePortableBuild) {
           expectSameBytes(plane, {nullptr, l.pixelStep, l.sampleStep}, samplesPerPixel, kernel,
                           rounding, n, random);
       }
+    }
+  }
+}
+
+// Float points on, beside and between a warp's limits, NaN and infinities:
+// the same masks, and the same positions for the inside points.
+TEST(SampleCoreBuilds, SortedFloatPointsMatchThePortableBuild) {
+  if (!runsHere(SamplerBuild::Avx2)) GTEST_SKIP() << "no AVX2 here";
+  const float margin = 1.0f / (1 << 20);
+  const FloatLimits limits{margin, 9 - margin, 4 - margin, -1 - margin, 10 + margin, 5 + margin};
+  std::vector<float> values;
+  for (const float limit : {limits.lowIn, limits.highInU, limits.highInV, limits.lowOut,
+                            limits.highOutU, limits.highOutV, 0.0f, -0.0f}) {
+    values.push_back(limit);
+    values.push_back(std::nextafter(limit, -INFINITY));
+    values.push_back(std::nextafter(limit, INFINITY));
+  }
+  for (const float other : {2.5f, 7.25f, 32767.0f, 1e9f, -1e9f, INFINITY, -INFINITY, NAN})
+    values.push_back(other);
+  RandomGenerator random(5);
+  const auto pick = [&] { return values[std::size_t(random.random(int(values.size())))]; };
+  for (int trial = 0; trial < 400; ++trial) {
+    const int n = 1 + trial % 64;
+    float u[64];
+    float v[64];
+    for (int i = 0; i < n; ++i) {
+      // Mostly one axis at a limit and the other well inside.
+      u[i] = random.random(3) ? pick() : 3.5f;
+      v[i] = random.random(3) ? pick() : 1.75f;
+    }
+    std::int32_t fu[2][64];
+    std::int32_t fv[2][64];
+    const SortedPoints portable = sortPoints(SamplerBuild::Portable, limits, u, v, n, fu[0], fv[0]);
+    const SortedPoints avx2 = sortPoints(SamplerBuild::Avx2, limits, u, v, n, fu[1], fv[1]);
+    ASSERT_EQ(avx2.inside, portable.inside) << "n " << n;
+    ASSERT_EQ(avx2.outside, portable.outside) << "n " << n;
+    for (int i = 0; i < n; ++i) {
+      if (!(portable.inside >> i & 1)) continue;
+      ASSERT_EQ(fu[1][i], fu[0][i]) << u[i];
+      ASSERT_EQ(fv[1][i], fv[0][i]) << v[i];
     }
   }
 }

@@ -328,6 +328,13 @@ class RemapSource {
     v = y_.at(x, y);
     return true;
   }
+  // Row y of both maps, where each holds one sample per pixel (WarpRows.h).
+  bool floatRow(int y, const float*& u, const float*& v) const {
+    if (x_.image_.channels != 1 || y_.image_.channels != 1) return false;
+    u = x_.row(y);
+    v = y_.row(y);
+    return true;
+  }
 
  private:
   struct Map {
@@ -338,6 +345,8 @@ class RemapSource {
     float at(int x, int y) const {
       return image_.floatRow(area_.y + y)[std::ptrdiff_t(area_.x + x) * image_.channels + offset_];
     }
+    // One sample per pixel only.
+    const float* row(int y) const { return image_.floatRow(area_.y + y) + area_.x; }
     const Image& image_;
     Area area_;
     int offset_;

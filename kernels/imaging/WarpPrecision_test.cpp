@@ -208,6 +208,54 @@ TEST(ImagingWarpPrecision, RemapMatchesTheReference) {
   }
 }
 
+// Map points on the source area's limits, a float step either side of them
+// and of the sorting's margins, and half a pixel out: every kind of point the
+// float sorting meets, against the reference.
+TEST(ImagingWarpPrecision, RemapAtTheSourceLimitsMatchesTheReference) {
+  const Layout layouts[] = {kLayouts[0], kLayouts[1], kLayouts[2], {1, 1, 70, 9, 3, 0, false}};
+  for (const Layout& l : layouts) {
+    const Pair p = makePair(l, 9);
+    const Area sa = areaOf(p.srcView);
+    const Area da = areaOf(p.dstView);
+    const double margin = 1.0 / (1 << 20);
+    const auto around = [&](int pixels) {
+      std::vector<float> points;
+      for (const double limit : {-1.0, -0.5, 0.0, pixels - 1.0, pixels - 0.5, double(pixels)}) {
+        for (const double off : {-margin, 0.0, margin, 1e-9}) {
+          const float f = float(limit + off);
+          points.insert(points.end(),
+                        {std::nextafter(f, -INFINITY), f, std::nextafter(f, INFINITY)});
+        }
+      }
+      return points;
+    };
+    const std::vector<float> us = around(sa.width);
+    const std::vector<float> vs = around(sa.height);
+    OwnedImage xMap = allocateFloatImage(da.width, da.height);
+    OwnedImage yMap = allocateFloatImage(da.width, da.height);
+    RandomGenerator g(17);
+    for (int y = 0; y < da.height; ++y) {
+      for (int x = 0; x < da.width; ++x) {
+        // One axis on a limit, the other on a limit or inside.
+        const bool onU = g.random(2) == 0;
+        float u = float(uniform(g, 0, sa.width - 1));
+        float v = float(uniform(g, 0, sa.height - 1));
+        if (onU || g.random(2)) u = us[std::size_t(g.random(int(us.size())))];
+        if (!onU || g.random(2)) v = vs[std::size_t(g.random(int(vs.size())))];
+        xMap.image().floatRow(y)[x] = u;
+        yMap.image().floatRow(y)[x] = v;
+      }
+    }
+    for (const Resampling r : kResamplings) {
+      EXPECT_TRUE(matchesReference(
+          p, r, detail::RemapSource(xMap.image(), yMap.image()),
+          [&](const Image& dst) { return remap(p.srcView, xMap, yMap, dst, r); },
+          [&](const Image& dst) { return reference::remap(p.srcView, xMap, yMap, dst, r); }))
+          << describe(l, r, 9);
+    }
+  }
+}
+
 // A random convex quadrangle near the corners of a width x height rectangle.
 Quadrangle randomQuad(RandomGenerator& g, int width, int height) {
   for (;;) {

@@ -10,6 +10,7 @@
 // which pixels are written, and how an edge is covered, is exactly the rule.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -66,6 +67,13 @@ class PointClassifier {
   bool surelyInArea(double u, double v) const {
     return u >= lowIn_ && u <= highInX_ && v >= lowIn_ && v <= highInY_;
   }
+  // The same sorting for points given as floats, where the kernel is not
+  // nearest (nearest also sorts by the distance from a pixel's edge).
+  bool sortsFloats() const { return !nearest_; }
+  FloatLimits floatLimits() const {
+    return {floatAtLeast(lowIn_),  floatAtMost(highInX_),  floatAtMost(highInY_),
+            floatAtLeast(lowOut_), floatAtMost(highOutX_), floatAtMost(highOutY_)};
+  }
   // The margin in 1/2^32 pixel, rounded up.
   std::uint32_t fixedMargin() const { return std::uint32_t(std::ceil(std::ldexp(margin_, 32))); }
 
@@ -93,6 +101,17 @@ class PointClassifier {
   }
 
  private:
+  // The least float not below x and the greatest not above it: a float
+  // compares with them as it compares with x.
+  static float floatAtLeast(double x) {
+    const float f = float(x);
+    return double(f) < x ? std::nextafter(f, INFINITY) : f;
+  }
+  static float floatAtMost(double x) {
+    const float f = float(x);
+    return double(f) > x ? std::nextafter(f, -INFINITY) : f;
+  }
+
   bool nearest_;
   double margin_;
   double lowIn_ = 0;
@@ -116,6 +135,14 @@ concept SteppedRows = requires(const Exact& e, int i, std::int64_t& p) {
 template <class Estimate>
 concept TwoRowEstimates = requires(const Estimate& e, int i, double* p) {
   e.twoRows(i, i, i, p, p, p, p);
+};
+
+// Warps whose points are float maps (remap) give a row's points as they lie
+// in memory: floatRow(y, u, v) points u and v at row y's first points, or is
+// false, for every row, where a map's samples are not next to each other.
+template <class Exact>
+concept FloatMapRows = requires(const Exact& e, int i, const float*& p) {
+  { e.floatRow(i, p, p) } -> std::same_as<bool>;
 };
 
 // The worked samples of an image's area as the fixed-point sampler reads them.
@@ -161,6 +188,12 @@ void warpRows(const Image& src, const Image& dst, int width, int height, Resampl
   const int step = sampleStep(dst);
   const int pixelStep = step == 1 ? sampler.channels() : step;
   const std::uint32_t margin = classifier.fixedMargin();
+  bool floatMaps = false;
+  if constexpr (FloatMapRows<Exact>) {
+    const float* mu = nullptr;
+    const float* mv = nullptr;
+    floatMaps = classifier.sortsFloats() && height > 0 && exact.floatRow(0, mu, mv);
+  }
   forRowBands(height, std::int64_t(width) * 16, [&](int y0, int y1) {
     double estimates[4][kTile];  // u and v of an even and an odd row
     std::int32_t fu[kTile];
@@ -221,6 +254,47 @@ void warpRows(const Image& src, const Image& dst, int width, int height, Resampl
       }
       return true;
     };
+    // Points given as floats: n points of a row sorted at once, the inside
+    // runs sampled whole, the unsure points settled exactly.
+    const FloatLimits floatLimits = classifier.floatLimits();
+    auto sortedPoints = [&](const float* mu, const float* mv, int x0, int y, int n,
+                            std::uint8_t* row) {
+      const SortedPoints sorted = sortPoints(floatLimits, mu + x0, mv + x0, n, fu, fv);
+      const std::uint64_t all = n == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1;
+      if (sorted.inside == all) {
+        sampleSpan(plane, kernel, Rounding::HalfUp, fu, fv, n, {row, pixelStep, step});
+        return;
+      }
+      for (std::uint64_t rest = all & ~sorted.outside; rest != 0;) {
+        const int i = std::countr_zero(rest);
+        if (sorted.inside >> i & 1) {
+          const int length = std::countr_one(sorted.inside >> i);
+          sampleSpan(plane, kernel, Rounding::HalfUp, fu + i, fv + i, length,
+                     {row + std::ptrdiff_t(i) * pixelStep, pixelStep, step});
+          rest = i + length < 64 ? rest & (~std::uint64_t(0) << (i + length)) : 0;
+          continue;
+        }
+        double eu = 0;
+        double ev = 0;
+        if (exact(x0 + i, y, eu, ev))
+          sampler.put(eu, ev, row + std::ptrdiff_t(i) * pixelStep, step);
+        rest &= rest - 1;
+      }
+    };
+    static_assert(kTile <= 64, "points are sorted into 64-bit masks");
+    if (floatMaps) {
+      // Row by row: the maps are the longest stream read, and read in order.
+      for (int y = y0; y < y1; ++y) {
+        const float* mu = nullptr;
+        const float* mv = nullptr;
+        if constexpr (FloatMapRows<Exact>) exact.floatRow(y, mu, mv);
+        std::uint8_t* row = sampleRow(dst, da, y);
+        for (int x0 = 0; x0 < width; x0 += kTile)
+          sortedPoints(mu, mv, x0, y, std::min(kTile, width - x0),
+                       row + std::ptrdiff_t(x0) * pixelStep);
+      }
+      return;
+    }
     for (int x0 = 0; x0 < width; x0 += kTile) {
       const int n = std::min(kTile, width - x0);
       int estimated = -1;  // the row the estimates of its parity hold, made with the row before
