@@ -119,13 +119,14 @@ bool dragWarp(const DragSettings& settings, const Drag& drag, const PlaneView& i
   inRowBands(region.top, region.bottom, region.width(), [&](int r0, int r1) {
     SpanPositions span;
     std::uint8_t samples[3 * kSpan];
-    for (int r = r0; r < r1; ++r) {
-      std::uint8_t* row = image.storedRow(r);
-      for (int x0 = region.left; x0 < region.right; x0 += kSpan) {
-        const int n = std::min(kSpan, region.right - x0);
+    // A column of spans at a time: a turned or warped read stays within a
+    // patch of the backup small enough to stay cached.
+    for (int x0 = region.left; x0 < region.right; x0 += kSpan) {
+      const int n = std::min(kSpan, region.right - x0);
+      for (int r = r0; r < r1; ++r) {
         positions.fill(r, x0, n, span);
         imaging::span::sampleClamped(source, settings.antialias, span.u, span.v, n, samples);
-        writeSpan(settings.blend, span, samples, row + std::ptrdiff_t(3) * x0, n);
+        writeSpan(settings.blend, span, samples, image.storedRow(r) + std::ptrdiff_t(3) * x0, n);
       }
     }
   });
