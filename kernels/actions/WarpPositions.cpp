@@ -60,11 +60,9 @@ inline std::int32_t toFixed(double p, double high) {
 }
 
 [[gnu::target_clones("avx2", "default")]] void twirlRow(const TwirlSource& t,
-                                                        const DistanceTable& cosTable,
-                                                        const DistanceTable& sinTable,
-                                                        double turnCos, double turnSin,
-                                                        double highX, double highY, int r, int x0,
-                                                        int n, SpanPositions& p) {
+                                                        const TablePair& turnTable, double turnCos,
+                                                        double turnSin, double highX, double highY,
+                                                        int r, int x0, int n, SpanPositions& p) {
   double a[kSpan], d[kSpan], cosine[kSpan], sine[kSpan];
   const double b = r - t.rs, bb = b * b;
   for (int i = 0; i < n; ++i) {
@@ -83,7 +81,7 @@ inline std::int32_t toFixed(double p, double high) {
     moved += m;
   }
   p.allMoved = moved == n;
-  if (!cosTable.usable() || !sinTable.usable()) {
+  if (!turnTable.usable()) {
     for (int i = 0; i < n; ++i) {
       double u = 0, v = 0;
       if (p.moved[i]) t(x0 + i, r, u, v);
@@ -92,8 +90,7 @@ inline std::int32_t toFixed(double p, double high) {
     }
     return;
   }
-  cosTable.lookUp(d, n, cosine);
-  sinTable.lookUp(d, n, sine);
+  turnTable.lookUp(d, n, cosine, sine);
   if (outside) {
     for (int i = 0; i < n; ++i) {
       const bool inner = d[i] <= t.ceilR;
@@ -106,6 +103,93 @@ inline std::int32_t toFixed(double p, double high) {
     p.v[i] = toFixed(t.rs - a[i] * sine[i] + b * cosine[i], highY);
   }
 }
+
+#if defined(__x86_64__)
+// toFixed() of four positions; max and min give their second operand for
+// NaN, as toFixed()'s comparisons do.
+[[gnu::target("avx2")]] inline __m128i toFixed4(__m256d p, double high) {
+  p = _mm256_min_pd(_mm256_max_pd(p, _mm256_set1_pd(-1.0)), _mm256_set1_pd(high));
+  const __m128i whole = _mm256_cvttpd_epi32(
+      _mm256_add_pd(_mm256_mul_pd(p, _mm256_set1_pd(kUnit)), _mm256_set1_pd(kUnit + 0.5)));
+  return _mm_sub_epi32(whole, _mm_set1_epi32(std::int32_t(kUnit)));
+}
+
+// twirlRow() with a usable table, four pixels at a time in one pass, each
+// value worked by the same operations in the same order (no fused
+// multiply-adds); groups wholly inside the Outside twirl's R skip the table.
+[[gnu::target("avx2")]] void twirlRowAvx2(const TwirlSource& t, const TablePair& turnTable,
+                                          double turnCos, double turnSin, double highX,
+                                          double highY, int r, int x0, int n, SpanPositions& p) {
+  const double b = r - t.rs, bb = b * b;
+  const bool outside = t.kind == kOutsideTwirl;
+  const double c = t.kind == kInsideTwirl ? t.ceilR : t.ceilD;
+  const int innerMoves = t.divisor > 0 ? 0xF : 0;
+  const TablePair::Entry* table = turnTable.entries();
+  const double perUnit = turnTable.perUnit();
+  const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
+  const __m256d vb = _mm256_set1_pd(b);
+  int moved = 0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d a =
+        _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(double(x0 + i)), lanes), _mm256_set1_pd(t.xs));
+    const __m256d d = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a, a), _mm256_set1_pd(bb)));
+    const __m256d inner =
+        outside ? _mm256_cmp_pd(d, _mm256_set1_pd(t.ceilR), _CMP_LE_OQ) : _mm256_setzero_pd();
+    const int innerBits = _mm256_movemask_pd(inner);
+    const int nearBits = _mm256_movemask_pd(_mm256_cmp_pd(d, _mm256_set1_pd(c), _CMP_LT_OQ));
+    const int movedBits = (innerBits & innerMoves) | (nearBits & ~innerBits);
+    // Bit k of movedBits to byte k.
+    const std::uint32_t bytes = std::uint32_t((movedBits & 1) | (movedBits & 2) << 7 |
+                                              (movedBits & 4) << 14 | (movedBits & 8) << 21);
+    std::memcpy(p.moved + i, &bytes, 4);
+    moved += __builtin_popcount(unsigned(movedBits));
+    __m256d cosine = _mm256_set1_pd(turnCos);
+    __m256d sine = _mm256_set1_pd(turnSin);
+    if (innerBits != 0xF) {
+      const __m256d at = _mm256_mul_pd(d, _mm256_set1_pd(perUnit));
+      const __m128i k = _mm256_cvttpd_epi32(at);
+      const __m256d w = _mm256_sub_pd(at, _mm256_cvtepi32_pd(k));
+      const __m256d e0 = _mm256_load_pd(&table[_mm_extract_epi32(k, 0)].first);
+      const __m256d e1 = _mm256_load_pd(&table[_mm_extract_epi32(k, 1)].first);
+      const __m256d e2 = _mm256_load_pd(&table[_mm_extract_epi32(k, 2)].first);
+      const __m256d e3 = _mm256_load_pd(&table[_mm_extract_epi32(k, 3)].first);
+      // Transposed: firsts, rises of the firsts, seconds, rises of the seconds.
+      const __m256d low01 = _mm256_unpacklo_pd(e0, e1);  // f0 f1 s0 s1
+      const __m256d high01 = _mm256_unpackhi_pd(e0, e1);
+      const __m256d low23 = _mm256_unpacklo_pd(e2, e3);
+      const __m256d high23 = _mm256_unpackhi_pd(e2, e3);
+      const __m256d looked[2] = {
+          _mm256_add_pd(_mm256_permute2f128_pd(low01, low23, 0x20),
+                        _mm256_mul_pd(w, _mm256_permute2f128_pd(high01, high23, 0x20))),
+          _mm256_add_pd(_mm256_permute2f128_pd(low01, low23, 0x31),
+                        _mm256_mul_pd(w, _mm256_permute2f128_pd(high01, high23, 0x31)))};
+      cosine = _mm256_blendv_pd(looked[0], cosine, inner);
+      sine = _mm256_blendv_pd(looked[1], sine, inner);
+    }
+    const __m256d u = _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(t.xs), _mm256_mul_pd(a, cosine)),
+                                    _mm256_mul_pd(vb, sine));
+    const __m256d v = _mm256_add_pd(_mm256_sub_pd(_mm256_set1_pd(t.rs), _mm256_mul_pd(a, sine)),
+                                    _mm256_mul_pd(vb, cosine));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p.u + i), toFixed4(u, highX));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p.v + i), toFixed4(v, highY));
+  }
+  for (; i < n; ++i) {
+    const double a = x0 + i - t.xs;
+    const double d = std::sqrt(a * a + bb);
+    const bool inner = outside && d <= t.ceilR;
+    const std::uint8_t m = inner ? std::uint8_t(innerMoves & 1) : std::uint8_t(d < c);
+    p.moved[i] = m;
+    moved += m;
+    double cosine = turnCos;
+    double sine = turnSin;
+    if (!inner) turnTable.lookUp(&d, 1, &cosine, &sine);
+    p.u[i] = toFixed(t.xs + a * cosine + b * sine, highX);
+    p.v[i] = toFixed(t.rs - a * sine + b * cosine, highY);
+  }
+  p.allMoved = moved == n;
+}
+#endif
 
 // The farthest a pixel of the region lies from (xs, rs).
 double farthestFrom(double xs, double rs, const Rect& region) {
@@ -184,6 +268,30 @@ void DistanceTable::lookUp(const double* d, int n, double* out) const {
   run(values_.data(), perUnit_, d, n, out);
 }
 
+TablePair::TablePair(const DistanceTable& first, const DistanceTable& second) {
+  const std::vector<double>& f = first.values();
+  const std::vector<double>& s = second.values();
+  if (f.empty() || f.size() != s.size() || first.perUnit() != second.perUnit()) return;
+  perUnit_ = first.perUnit();
+  entries_.resize(f.size());
+  for (std::size_t k = 0; k < f.size(); ++k) {
+    // The last entry is never read past: distances stay two steps short of it.
+    const bool last = k + 1 == f.size();
+    entries_[k] = {f[k], last ? 0 : f[k + 1] - f[k], s[k], last ? 0 : s[k + 1] - s[k]};
+  }
+}
+
+void TablePair::lookUp(const double* d, int n, double* first, double* second) const {
+  const Entry* table = entries_.data();
+  for (int i = 0; i < n; ++i) {
+    const double t = d[i] * perUnit_;
+    const int k = int(t);
+    const double w = t - k;
+    first[i] = table[k].first + w * table[k].firstRise;
+    second[i] = table[k].second + w * table[k].secondRise;
+  }
+}
+
 PositionRows::PositionRows(int kind, const Frame& f, double s, const Rect& region)
     : kind_(kind), frame_(f), region_(region) {
   withSource(kind, f, s, [&](const auto& source) { setUp(source); });
@@ -242,11 +350,26 @@ void PositionRows::setUp(const TwirlSource& t) {
     return DistanceTable(far, perDistance * perDistance, 2 * far, tableLimit(),
                          [c, perDistance, fn](double d) { return fn((c - d) * perDistance); });
   };
-  table_ = turnTable([](double x) { return std::cos(x); });
-  sinTable_ = turnTable([](double x) { return std::sin(x); });
+  turnTable_ = TablePair(turnTable([](double x) { return std::cos(x); }),
+                         turnTable([](double x) { return std::sin(x); }));
+}
+
+bool runsHere(PositionBuild build) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return build == PositionBuild::Plain || avx2;
+#else
+  return build == PositionBuild::Plain;
+#endif
 }
 
 void PositionRows::fill(int r, int x0, int n, SpanPositions& p) const {
+  static const PositionBuild build =
+      runsHere(PositionBuild::Avx2) ? PositionBuild::Avx2 : PositionBuild::Plain;
+  fill(build, r, x0, n, p);
+}
+
+void PositionRows::fill(PositionBuild build, int r, int x0, int n, SpanPositions& p) const {
   const double highX = frame_.width, highY = frame_.height;
   p.allMoved = true;
   switch (kind_) {
@@ -281,7 +404,13 @@ void PositionRows::fill(int r, int x0, int n, SpanPositions& p) const {
       radialRow(radial_, table_, highX, highY, r, x0, n, p);
       break;
     default:
-      twirlRow(twirl_, table_, sinTable_, turnCos_, turnSin_, highX, highY, r, x0, n, p);
+#if defined(__x86_64__)
+      if (turnTable_.usable() && build == PositionBuild::Avx2) {
+        twirlRowAvx2(twirl_, turnTable_, turnCos_, turnSin_, highX, highY, r, x0, n, p);
+        return;
+      }
+#endif
+      twirlRow(twirl_, turnTable_, turnCos_, turnSin_, highX, highY, r, x0, n, p);
       return;
   }
   std::memset(p.moved, 1, std::size_t(n));

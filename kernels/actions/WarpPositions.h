@@ -33,11 +33,41 @@ class DistanceTable {
   bool usable() const { return !values_.empty(); }
   // The values at n distances.
   void lookUp(const double* d, int n, double* out) const;
+  const std::vector<double>& values() const { return values_; }
+  double perUnit() const { return perUnit_; }
 
  private:
   std::vector<double> values_;
   double perUnit_ = 0;
 };
+
+// Two tables of the same steps (the twirl's cosine and sine) side by side:
+// an entry holds both values and their rises to the next entry, so that one
+// read serves a distance. Values are those of the tables they come from.
+class TablePair {
+ public:
+  struct alignas(32) Entry {
+    double first, firstRise;
+    double second, secondRise;
+  };
+  TablePair() = default;
+  TablePair(const DistanceTable& first, const DistanceTable& second);
+
+  bool usable() const { return !entries_.empty(); }
+  // Both values at n distances.
+  void lookUp(const double* d, int n, double* first, double* second) const;
+  const Entry* entries() const { return entries_.data(); }
+  double perUnit() const { return perUnit_; }
+
+ private:
+  std::vector<Entry> entries_;
+  double perUnit_ = 0;
+};
+
+// The builds of the twirl rows: plain, and one for AVX2 machines; both give
+// the same positions.
+enum class PositionBuild : std::uint8_t { Plain, Avx2 };
+bool runsHere(PositionBuild build);
 
 // The positions of a drag kind's region, span by span. Kinds whose source
 // depends on the distance from S read it from tables made once per warp.
@@ -46,6 +76,8 @@ class PositionRows {
   PositionRows(int kind, const Frame& f, double s, const Rect& region);
   // Pixels x0..x0+n-1 (n <= kSpan) of row r.
   void fill(int r, int x0, int n, SpanPositions& p) const;
+  // The same with a given build, which must run here.
+  void fill(PositionBuild build, int r, int x0, int n, SpanPositions& p) const;
 
  private:
   void setUp(const MoveSource& m);
@@ -62,8 +94,8 @@ class PositionRows {
   RadialSource radial_{};
   TwirlSource twirl_{};
   std::vector<double> columnTable_;
-  DistanceTable table_;               // the radial factor, or the twirl's cosine
-  DistanceTable sinTable_;            // the twirl's sine
+  DistanceTable table_;               // the radial factor
+  TablePair turnTable_;               // the twirl's cosine and sine
   double turnCos_ = 1, turnSin_ = 0;  // the Outside twirl's turn inside R
 };
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <random>
 #include <vector>
 
+#include "kernels/actions/WarpPositions.h"
 #include "kernels/actions/testing/WarpReference.h"
 #include "kernels/numerics/FixedPoint.h"
 
@@ -291,6 +293,46 @@ TEST(Warps, FastPathEqualsTheReference) {
         ASSERT_LE(std::abs(got - want), allowed[std::size_t(3 * r * w + i)])
             << "trial " << trial << " kind " << kind << " at " << i / 3 << "," << r;
       }
+  }
+}
+
+// The twirls' AVX2 rows against the plain ones, on pages large enough for
+// the tables: the same positions and moved pixels, span by span.
+TEST(Warps, TwirlPositionBuildsAgree) {
+  if (!runsHere(PositionBuild::Avx2)) GTEST_SKIP() << "no AVX2 here";
+  struct Case {
+    int kind;
+    Drag drag;
+  };
+  const Case cases[] = {
+      {kInsideTwirl, {400, 300, 200, 150, 200, 60}},
+      {kOutsideTwirl, {400, 300, 200, 150, 260, 110}},
+      {kOutsideTwirl, {400, 300, 10.5, 290, 100, 200}},
+      {kFullTwirl, {400, 300, 123, 77, 140, 20}},
+      {kFullTwirl, {400, 300, -50, 350, 20, 250}},
+  };
+  for (const Case& c : cases) {
+    const Frame frame(c.drag);
+    const Rect region = dragRegion(c.kind, frame, 1);
+    ASSERT_FALSE(region.empty()) << c.kind;
+    const PositionRows rows(c.kind, frame, 1, region);
+    for (int r = region.top; r < region.bottom; ++r) {
+      // Spans of every length mod 4, and whole ones.
+      for (int x0 = region.left, k = 0; x0 < region.right; ++k) {
+        const int n = std::min({kSpan, region.right - x0, k % 2 ? kSpan : 37 + k});
+        SpanPositions plain;
+        SpanPositions avx2;
+        rows.fill(PositionBuild::Plain, r, x0, n, plain);
+        rows.fill(PositionBuild::Avx2, r, x0, n, avx2);
+        ASSERT_EQ(plain.allMoved, avx2.allMoved) << c.kind << " row " << r << " x0 " << x0;
+        for (int i = 0; i < n; ++i) {
+          ASSERT_EQ(plain.u[i], avx2.u[i]) << c.kind << " at " << x0 + i << "," << r;
+          ASSERT_EQ(plain.v[i], avx2.v[i]) << c.kind << " at " << x0 + i << "," << r;
+          ASSERT_EQ(plain.moved[i], avx2.moved[i]) << c.kind << " at " << x0 + i << "," << r;
+        }
+        x0 += n;
+      }
+    }
   }
 }
 
