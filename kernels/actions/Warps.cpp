@@ -125,7 +125,16 @@ bool dragWarp(const DragSettings& settings, const Drag& drag, const PlaneView& i
       const int n = std::min(kSpan, region.right - x0);
       for (int r = r0; r < r1; ++r) {
         positions.fill(r, x0, n, span);
-        imaging::span::sampleClamped(source, settings.antialias, span.u, span.v, n, samples);
+        // Only the stretch from the first moved pixel to the last is sampled.
+        int first = 0;
+        int end = n;
+        if (!span.allMoved) {
+          while (first < n && !span.moved[first]) ++first;
+          while (end > first && !span.moved[end - 1]) --end;
+          if (first == end) continue;
+        }
+        imaging::span::sampleClamped(source, settings.antialias, span.u + first, span.v + first,
+                                     end - first, samples + std::ptrdiff_t(3) * first);
         writeSpan(settings.blend, span, samples, image.storedRow(r) + std::ptrdiff_t(3) * x0, n);
       }
     }
