@@ -4,6 +4,7 @@
 #include "gui/dialogs/TNewImage.h"
 #include "gui/pages/TZoomForm.h"
 #include "gui/paint/TChannelForm.h"
+#include "gui/paint/TGradientForm.h"
 #include "gui/paint/TRestrictForm.h"
 #include "gui/paint/TShadowForm.h"
 #include "gui/paint/TTextForm.h"
@@ -38,6 +39,7 @@ void registerFormDialogs(DialogRegistry& registry) {
   TChannelForm::registerIn(registry);
   TShadowForm::registerIn(registry);
   TTextForm::registerIn(registry);
+  TGradientForm::registerIn(registry);
   TShenCastanForm::registerIn(registry);
   TContureForm::registerIn(registry);
   TRotateForm::registerIn(registry);

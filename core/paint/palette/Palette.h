@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include <QString>
+
 #include "core/paint/palette/PatternImages.h"
 #include "kernels/color/ColorRecord.h"
 
@@ -47,6 +49,8 @@ struct PaletteState {
   PaletteRecords records = makeDefaultPalette();
   // 0 = "Default", k = the k-th palette file of the list.
   int choice = 0;
+  // The file of a choice k > 0: the choice follows it when the list is rescanned.
+  QString chosenFile;
   PaletteFall fall = PaletteFall::Linear;
   BackgroundTile tile;
   Texture texture;

@@ -15,6 +15,7 @@ const QString kPaletteExtension = QStringLiteral(".QXP");
 void useDefaultPalette(PaletteState& palette) {
   fillDefaultPalette(palette.records);
   palette.choice = 0;
+  palette.chosenFile.clear();
 }
 
 void registerPaletteRecords(App& app) {

@@ -24,8 +24,8 @@ TEST(DefaultPalette, RampRedGreenPurpleWithExactAnchors) {
     int index;
     Rgb rgb;
   } expected[] = {
-      {0, {255, 0, 0}},   {64, {128, 64, 0}},  {126, {4, 126, 0}},
-      {127, {0, 128, 0}}, {191, {64, 64, 64}}, {255, {128, 0, 128}},
+      {0, {255, 0, 0}},   {64, {128, 64, 0}},  {126, {4, 126, 0}},   {127, {0, 128, 0}},
+      {128, {1, 127, 1}}, {191, {64, 64, 64}}, {255, {128, 0, 128}},
   };
   for (const auto& e : expected) EXPECT_EQ(rgbOf(palette[std::size_t(e.index)]), e.rgb) << e.index;
   EXPECT_EQ(palette[0].windows, 255u);
