@@ -84,15 +84,15 @@ bool completeForImage(const WholeImageOp& op, WholeImageSettings& s, const QStri
     RotateSettings& r = s.rotate;
     if (!given(args, "x")) r.centreX = (width - 1) / 2;
     if (!given(args, "y")) r.centreY = (height - 1) / 2;
-    if (r.centreX > width - 1) error = outOfRange("x", r.centreX, 0, width - 1);
     if (r.centreY > height - 1) error = outOfRange("y", r.centreY, 0, height - 1);
+    if (r.centreX > width - 1) error = outOfRange("x", r.centreX, 0, width - 1);
     nothingToDo = r.angle == 0;
   } else if (name == QLatin1String("canvas")) {
     CanvasSettings& c = s.canvas;
     if (!given(args, "width")) c.width = width;
     if (!given(args, "height")) c.height = height;
-    if (c.width < width) error = outOfRange("width", c.width, width, 20000);
     if (c.height < height) error = outOfRange("height", c.height, height, 20000);
+    if (c.width < width) error = outOfRange("width", c.width, width, 20000);
     nothingToDo = c.width == width && c.height == height;
   } else if (name == QLatin1String("cut")) {
     const CanvasSettings& c = s.canvas;
@@ -108,8 +108,24 @@ bool completeForImage(const WholeImageOp& op, WholeImageSettings& s, const QStri
     nothingToDo = s.tile.across == 1 && s.tile.down == 1;
   } else if (name == QLatin1String("grey")) {
     GreySettings& g = s.grey;
+    int weights[3] = {g.red, g.green, g.blue};
+    const char* names[3] = {"red", "green", "blue"};
+    int givenCount = 0, last = -1;
+    for (int c = 0; c < 3; ++c)
+      if (given(args, names[c])) ++givenCount, last = c;
+    // Weights alone mean custom weights; "equal" takes the one weight given.
+    if (!given(args, "mode") && givenCount > 0) g.mode = 2;
+    if (g.mode == 0 && givenCount > 0)
+      error = QStringLiteral(
+          "mode=luminance fixes the weights at 30/59/11; give weights with "
+          "mode=custom");
+    if (g.mode == 1 && givenCount > 1)
+      error = QStringLiteral("mode=equal takes one weight (red=, green= or blue=), 0..100");
     if (g.mode == 0) g.red = 30, g.green = 59, g.blue = 11;
-    if (g.mode == 1) g.green = g.blue = g.red;
+    if (g.mode == 1) g.red = g.green = g.blue = last < 0 ? 33 : weights[last];
+  } else if (name == QLatin1String("colors")) {
+    if (s.colors.mapping == 1 && !s.colors.usePalette)
+      error = QStringLiteral("mapping=pseudo maps to a palette: give palette=FILE.QXP");
   }
   return error.isEmpty();
 }
@@ -133,7 +149,9 @@ bool runOperation(App& app, const QString& name, const WholeImageSettings& s) {
 }  // namespace
 
 int runImageCommand(const QStringList& arguments) {
-  if (arguments.size() == 1 && arguments[0] == QLatin1String("--list")) {
+  if (arguments.size() == 1 &&
+      (arguments[0] == QLatin1String("--list") || arguments[0] == QLatin1String("--help"))) {
+    if (arguments[0] == QLatin1String("--help")) std::fputs(kImageUsage, stdout);
     printList();
     return 0;
   }

@@ -126,9 +126,8 @@ TEST_F(EdgeDialogTest, EmbeddedApplyMakesTheContourAndCloseDropsThePreview) {
 // run it per frame; without them it runs once on the page.
 TEST_F(EdgeDialogTest, TheFinalPassGoesToTheSequenceHook) {
   int frames = 0;
-  app->hooks.runOnSequenceFrames = [&](App& a, const std::function<void(App&)>& pass) {
+  app->hooks.forEachFrame = [&](App& a, const std::function<void(App&)>& pass) {
     for (int i = 0; i < 3; ++i, ++frames) pass(a);
-    return true;
   };
   page().hasSequence = true;
   EdgeDialog d(*app, EdgeDialogMode::Standalone);

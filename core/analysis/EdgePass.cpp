@@ -47,10 +47,10 @@ void runFinalEdgePass(App& app, const EdgeSettings& settings) {
   PageRecord* page = app.pages.current();
   if (!page || !page->hasImage()) return;
   const auto pass = [&settings](App& a) { runEdgePass(a, settings); };
-  if (page->hasSequence && app.hooks.runOnSequenceFrames &&
-      app.hooks.runOnSequenceFrames(app, pass))
-    return;
-  pass(app);
+  if (page->hasSequence && app.hooks.forEachFrame && app.showMsg(40))
+    app.hooks.forEachFrame(app, pass);
+  else
+    pass(app);
 }
 
 void registerEdgeSettings(App& app) {

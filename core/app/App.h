@@ -46,14 +46,11 @@ struct AppHooks {
   // The histogram category's panel for the page just shown.
   std::function<void(App&)> refreshHistogram;
   std::function<void(App&)> sequenceCapture;  // after a stroke step on a page recording a sequence
-  // A whole-page pass on every frame of the current page's sequence: asks
-  // message 40 and, on yes, runs `pass` per frame (frame in the backup plane,
-  // result from the image plane back into the frame) and shows frame 0.
-  // Returns false when the pass should run once on the page instead.
-  std::function<bool(App&, const std::function<void(App&)>& pass)> runOnSequenceFrames;
   // Every frame of the current page's sequence in turn: the frame into the
-  // backup plane, `pass` (backup -> image), the image plane back into the
-  // frame; then frame 0 is shown. The caller has asked whatever it asks.
+  // backup plane (the page's planes first take the frame's size if a pass
+  // changed it), `pass` (backup -> image, possibly at a new size), the image
+  // plane back into the frame (which takes its size); then frame 0 is shown.
+  // The caller has asked whatever it asks (message 40).
   std::function<void(App&, const std::function<void(App&)>& pass)> forEachFrame;
   // A warp kind was chosen: the control-point warps show their page objects
   // again and take their mouse modes.

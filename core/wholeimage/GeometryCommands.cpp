@@ -32,6 +32,24 @@ int placeAlong(int place, int newSize, int oldSize) {
   return newSize - oldSize;
 }
 
+const char* statusText(imaging::Status status) {
+  switch (status) {
+    case imaging::Status::Ok:
+      return "done";
+    case imaging::Status::BadImage:
+      return "no memory or an unusable image";
+    case imaging::Status::BadRoi:
+      return "a region outside the image";
+    case imaging::Status::ChannelMismatch:
+      return "channel counts differ";
+    case imaging::Status::BadArgument:
+      return "an unusable argument";
+    case imaging::Status::BadQuadrangle:
+      return "an unusable quadrangle";
+  }
+  return "unknown";
+}
+
 }  // namespace
 
 bool flipImage(App& app) {
@@ -61,13 +79,13 @@ bool resizeImage(App& app, const ResizeSettings& s) {
   if (interpolation == imaging::Interpolation::SuperSampling &&
       (s.width > p.width || s.height > p.height))
     interpolation = imaging::Interpolation::Nearest;
-  return runResizingCommand(app, [&s, interpolation](App& a) -> std::optional<PagePlanes> {
-    std::optional<PagePlanes> planes = newPagePlanes(a, s.width, s.height, 0);
-    if (!planes) return std::nullopt;
-    const PageRecord& from = page(a);
-    imaging::resize(imageOf(from.backup.view()), imageOf(planes->image.view()),
-                    imaging::Resampling{interpolation, false});
-    return planes;
+  return runResizingCommand(app, s.width, s.height, [interpolation](App& a, PagePlanes& planes) {
+    const imaging::Status status =
+        imaging::resize(imageOf(page(a).backup.view()), imageOf(planes.image.view()),
+                        imaging::Resampling{interpolation, false});
+    if (status == imaging::Status::Ok) return true;
+    a.setStatus(0, QStringLiteral("The image could not be resized (%1)").arg(statusText(status)));
+    return false;
   });
 }
 
@@ -88,7 +106,7 @@ bool rotateImage(App& app, const RotateSettings& s, std::uint32_t background) {
         imaging::rotate(imageOf(p.backup.view()), imageOf(p.image.view()), -angle, shift,
                         imaging::Resampling{imaging::Interpolation(interpolation), false});
     if (status == imaging::Status::Ok) return true;
-    a.setStatus(0, QStringLiteral("Rotation error %1").arg(int(status)));
+    a.setStatus(0, QStringLiteral("Rotation error (%1)").arg(statusText(status)));
     return false;
   });
 }
@@ -96,18 +114,18 @@ bool rotateImage(App& app, const RotateSettings& s, std::uint32_t background) {
 bool enlargeCanvas(App& app, const CanvasSettings& s, std::uint32_t background) {
   if (!app.pages.pageOpen()) return false;
   const PageRecord& p = page(app);
-  if (s.width == p.width && s.height == p.height) return false;
+  const int width = std::max(s.width, p.width), height = std::max(s.height, p.height);
+  if (width == p.width && height == p.height) return false;
   const int position = std::clamp(s.position, 0, 8);
-  return runResizingCommand(app, [&s, position, background](App& a) -> std::optional<PagePlanes> {
+  return runResizingCommand(app, width, height, [=](App& a, PagePlanes& planes) {
     const PageRecord& from = page(a);
-    const int width = std::max(s.width, from.width);
-    const int height = std::max(s.height, from.height);
-    std::optional<PagePlanes> planes = newPagePlanes(a, width, height, background);
-    if (!planes) return std::nullopt;
-    wholeimage::placeImage(from.backup.view(), planes->image.view(),
+    if (background != 0)
+      planes.image.fill(std::uint8_t(background), std::uint8_t(background >> 8),
+                        std::uint8_t(background >> 16));
+    wholeimage::placeImage(from.backup.view(), planes.image.view(),
                            placeAlong(position % 3, width, from.width),
                            placeAlong(position / 3, height, from.height));
-    return planes;
+    return true;
   });
 }
 
@@ -121,11 +139,9 @@ bool cutMargins(App& app, const CanvasSettings& s) {
     app.setStatus(0, QStringLiteral("The margins leave no image to keep"));
     return false;
   }
-  return runResizingCommand(app, [=](App& a) -> std::optional<PagePlanes> {
-    std::optional<PagePlanes> planes = newPagePlanes(a, width, height, 0);
-    if (!planes) return std::nullopt;
-    wholeimage::placeImage(page(a).backup.view(), planes->image.view(), -left, -top);
-    return planes;
+  return runResizingCommand(app, width, height, [=](App& a, PagePlanes& planes) {
+    wholeimage::placeImage(page(a).backup.view(), planes.image.view(), -left, -top);
+    return true;
   });
 }
 
@@ -133,14 +149,13 @@ bool tileImage(App& app, const TileSettings& s) {
   if (!app.pages.pageOpen()) return false;
   const int across = std::clamp(s.across, 1, 500), down = std::clamp(s.down, 1, 500);
   if (across == 1 && down == 1) return false;
-  return runResizingCommand(app, [=](App& a) -> std::optional<PagePlanes> {
-    const PageRecord& from = page(a);
-    std::optional<PagePlanes> planes =
-        newPagePlanes(a, (long long)across * from.width, (long long)down * from.height, 0);
-    if (!planes) return std::nullopt;
-    wholeimage::tileImage(from.backup.view(), planes->image.view());
-    return planes;
-  });
+  const PageRecord& p = page(app);
+  // The tiles cover the whole new image: no background shows.
+  return runResizingCommand(app, (long long)across * p.width, (long long)down * p.height,
+                            [](App& a, PagePlanes& planes) {
+                              wholeimage::tileImage(page(a).backup.view(), planes.image.view());
+                              return true;
+                            });
 }
 
 }  // namespace q24

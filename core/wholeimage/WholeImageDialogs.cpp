@@ -172,6 +172,8 @@ long long TileDialog::resultHeight() const {
 
 bool TileDialog::accept() {
   const long long w = resultWidth(), h = resultHeight();
+  // A size the command would refuse is not worth a question.
+  if (!checkResultSize(app_, w, h)) return false;
   if (w * h > kLargeImagePixels) {
     const MessageDecl& m = messageDecl(14);
     if (!app_.ui().showMessage(14, m.kind, m.buttons, tileSizeMessage(int(w), int(h))))

@@ -1,5 +1,7 @@
 #include "core/wholeimage/WholeImageFrame.h"
 
+#include <exception>
+
 #include "core/app/App.h"
 #include "core/pages/undo/Undo.h"
 #include "core/wholeimage/WholeImageCommands.h"
@@ -7,11 +9,24 @@
 namespace q24 {
 namespace {
 
-// The busy cursor for the lifetime of a command.
-struct BusyCursor {
-  explicit BusyCursor(App& app) : app_(app) { app_.setCursor(CursorKind::Busy); }
-  ~BusyCursor() { app_.setCursor(CursorKind::Default); }
+const QString kWorking = QStringLiteral("Working ...");
+
+// The busy cursor and "Working ..." for the lifetime of a command; the text
+// that stood before comes back unless the command left a reason there.
+class BusyScope {
+ public:
+  explicit BusyScope(App& app) : app_(app), saved_(app.shell.statusTexts[0]) {
+    app_.setCursor(CursorKind::Busy);
+    app_.setStatus(0, kWorking);
+  }
+  ~BusyScope() {
+    if (app_.shell.statusTexts[0] == kWorking) app_.setStatus(0, saved_);
+    app_.setCursor(CursorKind::Default);
+  }
+
+ private:
   App& app_;
+  QString saved_;
 };
 
 bool onAllFrames(App& app, FrameRule rule) {
@@ -23,6 +38,20 @@ bool onAllFrames(App& app, FrameRule rule) {
 void finish(App& app) {
   commitImage(app);
   app.refreshView();
+}
+
+// A kernel that throws (no memory inside a library) fails like one that
+// returns false.
+bool guarded(App& app, const std::function<bool(App&)>& pass) {
+  try {
+    return pass(app);
+  } catch (const std::bad_alloc&) {
+    app.setStatus(0, QStringLiteral("Not enough memory for this command"));
+  } catch (const std::exception& e) {
+    app.setStatus(0,
+                  QStringLiteral("The command failed: %1").arg(QString::fromLocal8Bit(e.what())));
+  }
+  return false;
 }
 
 }  // namespace
@@ -43,31 +72,19 @@ bool checkResultSize(App& app, long long width, long long height) {
   return false;
 }
 
-std::optional<PagePlanes> newPagePlanes(App& app, long long width, long long height,
-                                        std::uint32_t background) {
-  if (!checkResultSize(app, width, height)) return std::nullopt;
-  std::optional<PagePlanes> planes = allocatePagePlanes(int(width), int(height));
-  if (!planes) {
-    reportNoMemory(app, width, height);
-    return std::nullopt;
-  }
-  // The planes come zero-filled.
-  if (background != 0)
-    planes->image.fill(std::uint8_t(background), std::uint8_t(background >> 8),
-                       std::uint8_t(background >> 16));
-  return planes;
-}
-
 bool runSameSizeCommand(App& app, FrameRule rule, const std::function<bool(App&)>& pass) {
   if (!app.pages.pageOpen() || !app.pages.current()->hasImage()) return false;
-  BusyCursor busy(app);
+  BusyScope busy(app);
   if (onAllFrames(app, rule)) {
     saveUndo(app);
-    app.hooks.forEachFrame(app, [&pass](App& a) { pass(a); });
+    // A frame whose pass fails keeps its pixels.
+    app.hooks.forEachFrame(app, [&pass](App& a) {
+      if (!guarded(a, pass)) restoreImage(a);
+    });
     finish(app);
     return true;
   }
-  if (!pass(app)) {
+  if (!guarded(app, pass)) {
     restoreImage(app);
     app.refreshView();
     return false;
@@ -77,22 +94,31 @@ bool runSameSizeCommand(App& app, FrameRule rule, const std::function<bool(App&)
   return true;
 }
 
-bool runResizingCommand(App& app, const std::function<std::optional<PagePlanes>(App&)>& build) {
+bool runResizingCommand(App& app, long long width, long long height,
+                        const std::function<bool(App&, PagePlanes&)>& build) {
   if (!app.pages.pageOpen() || !app.pages.current()->hasImage()) return false;
-  BusyCursor busy(app);
-  const auto once = [&build](App& a) {
-    std::optional<PagePlanes> planes = build(a);
-    if (!planes) return false;
-    installPagePlanes(a, std::move(*planes));
-    return true;
+  BusyScope busy(app);
+  // Refused sizes are refused before anything changes, frames or not.
+  if (!checkResultSize(app, width, height)) return false;
+  const auto once = [&](App& a) -> std::optional<PagePlanes> {
+    std::optional<PagePlanes> planes = allocatePagePlanes(int(width), int(height));
+    if (!planes) {
+      reportNoMemory(a, width, height);
+      return std::nullopt;
+    }
+    PagePlanes& built = *planes;
+    if (!guarded(a, [&](App& b) { return build(b, built); })) return std::nullopt;
+    return planes;
   };
   if (onAllFrames(app, FrameRule::Always)) {
     saveUndo(app);
-    app.hooks.forEachFrame(app, [&once](App& a) { once(a); });
+    app.hooks.forEachFrame(app, [&once](App& a) {
+      if (std::optional<PagePlanes> planes = once(a)) installPagePlanes(a, std::move(*planes));
+    });
     finish(app);
     return true;
   }
-  std::optional<PagePlanes> planes = build(app);
+  std::optional<PagePlanes> planes = once(app);
   if (!planes) return false;
   saveUndo(app);
   installPagePlanes(app, std::move(*planes));

@@ -22,16 +22,13 @@ enum class FrameRule {
 // were. With a sequence and the user's agreement it runs on every frame.
 bool runSameSizeCommand(App& app, FrameRule rule, const std::function<bool(App&)>& pass);
 
-// A command that gives the page a new size: `build` makes the new planes from
-// the backup plane (the image in the new image plane) or returns nullopt,
-// having said why. Then the undo step, the new planes, the commit.
-bool runResizingCommand(App& app, const std::function<std::optional<PagePlanes>(App&)>& build);
-
-// The page's new planes with the image plane filled by `background`
-// (0xRRGGBB); nullopt, with status text, when the size is refused or memory
-// runs out.
-std::optional<PagePlanes> newPagePlanes(App& app, long long width, long long height,
-                                        std::uint32_t background);
+// A command that gives the page a new size, width x height: refused sizes
+// are refused first. `build` fills the new planes' image plane (zero-filled,
+// the background not yet drawn) from the backup plane and returns false,
+// having said why, when it fails. Then the undo step, the new planes, the
+// commit. With a sequence every frame is built the same way.
+bool runResizingCommand(App& app, long long width, long long height,
+                        const std::function<bool(App&, PagePlanes&)>& build);
 
 void reportNoMemory(App& app, long long width, long long height);
 

@@ -406,7 +406,7 @@ const WholeImageOp kOps[] = {
     {"canvas", 77, kEnlargeDialog, kEnlargeDialog, "enlarge the canvas around the image", kCanvas,
      4, true},
     {"cut", 77, kEnlargeDialog, kEnlargeDialog, "cut margins off the image", kCut, 4, true},
-    {"tile", 78, kTileDialog, kTileDialog, "repeat the image in a grid", kTile, 3, true},
+    {"tile", 78, kTileDialog, kTileDialog, "repeat the image in a grid", kTile, 2, true},
     {"colors", 71, kDecreaseColorsDialog, kDecreaseColorsDialog,
      "decrease the number of colours (palette=FILE.QXP maps to a palette file)", kColors, 2, false},
     {"bits", 72, kReduceBitsDialog, kReduceBitsDialog, "reduce the colour bits with dithering",

@@ -5,6 +5,7 @@
 
 #include "core/app/App.h"
 #include "core/app/Dialogs.h"
+#include "core/pages/PageOps.h"
 #include "core/testing/AppFixture.h"
 #include "core/wholeimage/WholeImageCommands.h"
 #include "core/wholeimage/WholeImageDialogs.h"
@@ -171,16 +172,21 @@ TEST_F(WholeImageTest, TileDialogAsksAboutLargeResults) {
   EXPECT_EQ(app->wholeImage.tile.across, 2);
 }
 
+// dest(x', y') = src(cx + y' - cy, cy - x' + cx) in top-down coordinates;
+// everything else shows the background.
 TEST_F(WholeImageTest, PositiveAnglesTurnClockwiseAboutTheCentre) {
-  makeCoordinatePage(5, 3);
-  ASSERT_TRUE(
-      rotateImage(*app, {.angle = 90, .centreX = 2, .centreY = 1, .interpolation = 0}, 0x102030));
   const Bgr background{0x30, 0x20, 0x10};
-  for (int y = 0; y < 3; ++y) {
-    EXPECT_EQ(pixel(0, y), background);
-    EXPECT_EQ(pixel(4, y), background);
-    for (int x = 1; x <= 3; ++x)
-      EXPECT_EQ(pixel(x, y), (Bgr{std::uint8_t(1 + y), std::uint8_t(3 - x), 7})) << x << "," << y;
+  for (const auto [cx, cy] : {std::pair{2, 1}, std::pair{2, 0}, std::pair{1, 2}}) {
+    makeCoordinatePage(5, 3);
+    ASSERT_TRUE(rotateImage(*app, {.angle = 90, .centreX = cx, .centreY = cy, .interpolation = 0},
+                            0x102030));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const int sx = cx + y - cy, sy = cy - x + cx;
+        const bool inside = sx >= 0 && sx < 5 && sy >= 0 && sy < 3;
+        EXPECT_EQ(pixel(x, y), (inside ? Bgr{std::uint8_t(sx), std::uint8_t(sy), 7} : background))
+            << "centre " << cx << "," << cy << " pixel " << x << "," << y;
+      }
   }
 }
 
@@ -271,26 +277,67 @@ TEST_F(WholeImageTest, PreviewsApplyWithoutUndoAndAcceptByTheirRules) {
   EXPECT_EQ(undoCount(), 1);
 }
 
-TEST_F(WholeImageTest, SequencesRunEveryFrameOnYesAndSizeChangesAlways) {
-  makeCoordinatePage(6, 4);
-  page().hasSequence = true;
-  int frames = 0;
-  app->hooks.forEachFrame = [&frames](App& a, const std::function<void(App&)>& pass) {
+// Three frames of their own grey, kept as the sequences keep them: each in
+// turn into the backup plane at its size, the pass, the image plane back.
+class WholeImageSequenceTest : public WholeImageTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(newImage(6, 4));
+    page().hasSequence = true;
     for (int i = 0; i < 3; ++i) {
-      ++frames;
-      pass(a);
+      frames.emplace_back(6, 4, 3);
+      frames.back().fill(std::uint8_t(40 * i));
     }
-  };
+    app->hooks.forEachFrame = [this](App& a, const std::function<void(App&)>& pass) {
+      for (PlaneBuffer& frame : frames) {
+        PageRecord& p = *a.pages.current();
+        if (p.width != frame.width() || p.height != frame.height()) {
+          ASSERT_TRUE(resizePlanes(a, frame.width(), frame.height()));
+        }
+        p.backup.copyFrom(frame);
+        pass(a);
+        PlaneBuffer result(p.image.width(), p.image.height(), 3);
+        result.copyFrom(p.image);
+        frame = std::move(result);
+        ++framesDone;
+      }
+      ASSERT_TRUE(resizePlanes(a, frames[0].width(), frames[0].height()));
+      a.pages.current()->image.copyFrom(frames[0]);
+    };
+  }
+  std::uint8_t frameByte(int i) { return frames[std::size_t(i)].view().pixel(1, 1)[0]; }
+
+  std::vector<PlaneBuffer> frames;
+  int framesDone = 0;
+};
+
+TEST_F(WholeImageSequenceTest, EveryFrameOnYesTheShownOneOnNo) {
   port.messageAnswers = {true};
   ASSERT_TRUE(negativeImage(*app));
-  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(framesDone, 3);
+  EXPECT_EQ((std::array{frameByte(0), frameByte(1), frameByte(2)}),
+            (std::array<std::uint8_t, 3>{255, 215, 175}));
+  EXPECT_EQ(pixel(1, 1)[0], 255);  // frame 0 shown
+  EXPECT_TRUE(backupMatchesImage());
   port.messageAnswers = {false};
   ASSERT_TRUE(flipImage(*app));
-  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(framesDone, 3);
   EXPECT_EQ(port.messagesShown, (std::vector<int>{40, 40}));
+  EXPECT_EQ(undoCount(), 2);
+}
+
+TEST_F(WholeImageSequenceTest, SizeChangesRunOnEveryFrameWithoutAsking) {
   ASSERT_TRUE(tileImage(*app, {.across = 2, .down = 1}));
-  EXPECT_EQ(frames, 6);
-  EXPECT_EQ(port.messagesShown.size(), 2u);
+  EXPECT_TRUE(port.messagesShown.empty());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(frames[std::size_t(i)].width(), 12);
+    EXPECT_EQ(frames[std::size_t(i)].view().pixel(9, 2)[1], 40 * i);
+  }
+  EXPECT_EQ(page().width, 12);
+  // A refused size changes nothing: no frame, no undo step.
+  EXPECT_FALSE(resizeImage(*app, {.width = 20001, .height = 4}));
+  EXPECT_EQ(framesDone, 3);
+  EXPECT_EQ(undoCount(), 1);
 }
 
 TEST_F(WholeImageTest, MenuCommandsRunTheirDialogsAndResetGroups) {

@@ -22,6 +22,9 @@ expect 0 "" image mirror "$work/in.ppm" "$work/mirror.ppm"
 expect 0 "" image grey mode=luminance "$work/in.ppm" "$work/grey.ppm"
 [[ $(pixels 24 "$work/grey.ppm") == " 76 76 76 150 150 150 28 28 28 255 255 255 "* ]] ||
   fail "grey: $(pixels 24 "$work/grey.ppm")"
+expect 0 "" image grey red=100 green=0 blue=0 "$work/in.ppm" "$work/grey2.ppm"
+[[ $(pixels 24 "$work/grey2.ppm") == " 255 255 255 0 0 0 0 0 0 255 255 255 "* ]] ||
+  fail "grey weights alone: $(pixels 24 "$work/grey2.ppm")"
 expect 0 "" image tile across=3 down=2 "$work/in.ppm" "$work/tile.ppm"
 expect 0 "width: 12" info "$work/tile.ppm"
 expect 0 "" image resize width=8 "$work/in.ppm" "$work/resize.ppm"
@@ -43,6 +46,8 @@ expect 2 "angle is required" image rotate "$work/in.ppm" "$work/keep.png"
 expect 2 "width=3 is out of range 4..20000" image canvas width=3 "$work/in.ppm" "$work/keep.png"
 expect 2 "leave nothing" image cut left=2 right=2 "$work/in.ppm" "$work/keep.png"
 expect 2 "OP twist is unknown" image twist "$work/in.ppm" "$work/keep.png"
+expect 2 "mode=luminance fixes the weights" image grey mode=luminance red=5 "$work/in.ppm" "$work/keep.png"
+expect 2 "give palette=FILE.QXP" image colors mapping=pseudo "$work/in.ppm" "$work/keep.png"
 expect 2 "unknown parameter radius" image bw radius=2 "$work/in.ppm" "$work/keep.png"
 expect 1 "Invalid or outdated file format" \
   image colors "palette=$work/none.QXP" "$work/in.ppm" "$work/keep.png"
