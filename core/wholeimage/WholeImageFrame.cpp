@@ -40,8 +40,8 @@ void finish(App& app) {
   app.refreshView();
 }
 
-// A kernel that throws (no memory inside a library) fails like one that
-// returns false.
+}  // namespace
+
 bool guarded(App& app, const std::function<bool(App&)>& pass) {
   try {
     return pass(app);
@@ -53,8 +53,6 @@ bool guarded(App& app, const std::function<bool(App&)>& pass) {
   }
   return false;
 }
-
-}  // namespace
 
 void reportNoMemory(App& app, long long width, long long height) {
   app.setStatus(

@@ -30,6 +30,10 @@ bool runSameSizeCommand(App& app, FrameRule rule, const std::function<bool(App&)
 bool runResizingCommand(App& app, long long width, long long height,
                         const std::function<bool(App&, PagePlanes&)>& build);
 
+// Runs `pass`; a kernel that throws (no memory inside a library) fails like
+// one that returns false, with the reason in status panel 0.
+bool guarded(App& app, const std::function<bool(App&)>& pass);
+
 void reportNoMemory(App& app, long long width, long long height);
 
 }  // namespace q24

@@ -16,7 +16,9 @@ PreviewSession::~PreviewSession() {
 
 void PreviewSession::apply() {
   if (closed_ || !app_.pages.pageOpen()) return;
-  if (pass_(app_)) applied_ = true;
+  // A failed preview shows the image as it was.
+  applied_ = guarded(app_, pass_);
+  if (!applied_) restoreImage(app_);
   app_.refreshView();
 }
 
