@@ -130,22 +130,6 @@ bool completeForImage(const WholeImageOp& op, WholeImageSettings& s, const QStri
   return error.isEmpty();
 }
 
-bool runOperation(App& app, const QString& name, const WholeImageSettings& s) {
-  if (name == QLatin1String("flip")) return flipImage(app);
-  if (name == QLatin1String("mirror")) return mirrorImage(app);
-  if (name == QLatin1String("negative")) return negativeImage(app);
-  if (name == QLatin1String("resize")) return resizeImage(app, s.resize);
-  if (name == QLatin1String("rotate")) return rotateImage(app, s.rotate, s.background);
-  if (name == QLatin1String("canvas")) return enlargeCanvas(app, s.canvas, s.background);
-  if (name == QLatin1String("cut")) return cutMargins(app, s.canvas);
-  if (name == QLatin1String("tile")) return tileImage(app, s.tile);
-  if (name == QLatin1String("colors")) return decreaseColors(app, s.colors);
-  if (name == QLatin1String("bits")) return reduceColorBits(app, s.bits);
-  if (name == QLatin1String("bw")) return convertToBw(app, s.bw);
-  if (name == QLatin1String("grey")) return convertToGrey(app, s.grey);
-  return false;
-}
-
 }  // namespace
 
 int runImageCommand(const QStringList& arguments) {
@@ -198,7 +182,7 @@ int runImageCommand(const QStringList& arguments) {
   if (!completeForImage(*op, settings, assignments, page.width, page.height, nothingToDo, error))
     return usageError(error);
   app.wholeImage = settings;
-  if (!nothingToDo && !runOperation(app, name, settings)) {
+  if (!nothingToDo && !op->run(app, settings, settings.background)) {
     const QString reason = app.shell.statusTexts[0];
     printError(QStringLiteral("image %1: %2")
                    .arg(name, reason.isEmpty() ? QStringLiteral("failed") : reason));

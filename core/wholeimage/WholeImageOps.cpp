@@ -5,6 +5,7 @@
 
 #include "core/app/App.h"
 #include "core/app/Dialogs.h"
+#include "core/wholeimage/WholeImageCommands.h"
 
 namespace q24 {
 namespace {
@@ -396,24 +397,54 @@ const ParamDecl kGrey[] = {
      .offset = offsetof(S, grey.blue)},
 };
 
+using Settings = const WholeImageSettings&;
+
 const WholeImageOp kOps[] = {
-    {"flip", 73, -1, -1, "turn the image upside down", {}, 0, false},
-    {"mirror", 74, -1, -1, "mirror the image left to right", {}, 0, false},
-    {"negative", 79, -1, -1, "invert every channel", {}, 0, false},
-    {"resize", 75, kResizeDialog, kResizeDialog, "resample to a new size", kResize, 3, true},
+    {"flip",
+     73,
+     -1,
+     -1,
+     "turn the image upside down",
+     {},
+     0,
+     [](App& a, Settings, std::uint32_t) { return flipImage(a); }},
+    {"mirror",
+     74,
+     -1,
+     -1,
+     "mirror the image left to right",
+     {},
+     0,
+     [](App& a, Settings, std::uint32_t) { return mirrorImage(a); }},
+    {"negative",
+     79,
+     -1,
+     -1,
+     "invert every channel",
+     {},
+     0,
+     [](App& a, Settings, std::uint32_t) { return negativeImage(a); }},
+    {"resize", 75, kResizeDialog, kResizeDialog, "resample to a new size", kResize, 3,
+     [](App& a, Settings s, std::uint32_t) { return resizeImage(a, s.resize); }},
     {"rotate", 76, kRotateDialog, kRotateDialog,
-     "rotate within the same canvas (positive angles turn clockwise)", kRotate, 5, false},
+     "rotate within the same canvas (positive angles turn clockwise)", kRotate, 5,
+     [](App& a, Settings s, std::uint32_t b) { return rotateImage(a, s.rotate, b); }},
     {"canvas", 77, kEnlargeDialog, kEnlargeDialog, "enlarge the canvas around the image", kCanvas,
-     4, true},
-    {"cut", 77, kEnlargeDialog, kEnlargeDialog, "cut margins off the image", kCut, 4, true},
-    {"tile", 78, kTileDialog, kTileDialog, "repeat the image in a grid", kTile, 2, true},
+     4, [](App& a, Settings s, std::uint32_t b) { return enlargeCanvas(a, s.canvas, b); }},
+    {"cut", 77, kEnlargeDialog, kEnlargeDialog, "cut margins off the image", kCut, 4,
+     [](App& a, Settings s, std::uint32_t) { return cutMargins(a, s.canvas); }},
+    {"tile", 78, kTileDialog, kTileDialog, "repeat the image in a grid", kTile, 2,
+     [](App& a, Settings s, std::uint32_t) { return tileImage(a, s.tile); }},
     {"colors", 71, kDecreaseColorsDialog, kDecreaseColorsDialog,
-     "decrease the number of colours (palette=FILE.QXP maps to a palette file)", kColors, 2, false},
+     "decrease the number of colours (palette=FILE.QXP maps to a palette file)", kColors, 2,
+     [](App& a, Settings s, std::uint32_t) { return decreaseColors(a, s.colors); }},
     {"bits", 72, kReduceBitsDialog, kReduceBitsDialog, "reduce the colour bits with dithering",
-     kBits, 3, false},
-    {"bw", 702, kConvertBWDialog, kConvertBWDialog, "convert to black and white", kBw, 7, false},
+     kBits, 3, [](App& a, Settings s, std::uint32_t) { return reduceColorBits(a, s.bits); }, true},
+    {"bw", 702, kConvertBWDialog, kConvertBWDialog, "convert to black and white", kBw, 7,
+     [](App& a, Settings s, std::uint32_t) { return convertToBw(a, s.bw); }, true},
     {"grey", 701, kGrayScaleDialog, kGrayScaleDialog,
-     "convert to grey (luminance: 30/59/11 %; equal: all three at red's value)", kGrey, 4, false},
+     "convert to grey (luminance: 30/59/11 %; equal: all three at red's value)", kGrey, 4,
+     [](App& a, Settings s, std::uint32_t) { return convertToGrey(a, s.grey); }},
 };
 
 }  // namespace
@@ -425,6 +456,13 @@ std::span<const WholeImageOp> wholeImageOps() {
 const WholeImageOp* findWholeImageOp(const QString& batchName) {
   for (const WholeImageOp& op : kOps)
     if (batchName.compare(QLatin1String(op.batchName), Qt::CaseInsensitive) == 0) return &op;
+  return nullptr;
+}
+
+const WholeImageOp* wholeImageOpOfTag(int tag, bool lastCut) {
+  if (tag == 77) return findWholeImageOp(QLatin1String(lastCut ? "cut" : "canvas"));
+  for (const WholeImageOp& op : kOps)
+    if (op.tag == tag) return &op;
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <span>
 
 #include "core/settings/ParamDecl.h"
@@ -12,7 +13,12 @@ namespace q24 {
 // runs (-1: none), the reset group of its settings (-1: none) and its
 // parameters, addressed from a WholeImageSettings record. The batch command
 // takes the first `batchRows` parameters; the rest are dialog state.
-// "Enlarge canvas" and "Cut margins" share tag 77 and one dialog.
+// "Enlarge canvas" and "Cut margins" share tag 77 and one dialog. `run`
+// is the command on the current page with those settings; `background`
+// (0xRRGGBB) fills what the image no longer covers.
+class App;
+using WholeImageRun = bool (*)(App&, const WholeImageSettings&, std::uint32_t background);
+
 struct WholeImageOp {
   const char* batchName;
   int tag;
@@ -21,14 +27,18 @@ struct WholeImageOp {
   const char* summary;
   std::span<const ParamDecl> params;
   int batchRows;
-  // Also processes every frame of an open sequence without asking.
-  bool alwaysAllFrames;
+  WholeImageRun run;
+  // The menu command's dialog makes the result itself (Apply / Accept).
+  bool finishedInDialog = false;
 
   std::span<const ParamDecl> batchParams() const { return params.first(std::size_t(batchRows)); }
 };
 
 std::span<const WholeImageOp> wholeImageOps();
 const WholeImageOp* findWholeImageOp(const QString& batchName);
+// The operation of a menu tag; tag 77 is the cut when `lastCut`, else the
+// canvas enlargement.
+const WholeImageOp* wholeImageOpOfTag(int tag, bool lastCut);
 // A parameter of an operation's table by name; the row must exist.
 const ParamDecl& wholeImageParam(const char* batchName, const char* name);
 
@@ -51,6 +61,6 @@ void storeWholeImageBlock(WholeImageSettings& kept, Block WholeImageSettings::*b
 // Resets every block of `group` in `settings`; false when no operation uses it.
 bool resetWholeImageGroup(WholeImageSettings& settings, int group);
 // Reset groups 7, 8, 9, 10, 16, 22, 23 and 29 on the application's record.
-void registerWholeImageSettings(class App& app);
+void registerWholeImageSettings(App& app);
 
 }  // namespace q24

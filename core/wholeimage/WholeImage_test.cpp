@@ -176,7 +176,7 @@ TEST_F(WholeImageTest, TileDialogAsksAboutLargeResults) {
 // everything else shows the background.
 TEST_F(WholeImageTest, PositiveAnglesTurnClockwiseAboutTheCentre) {
   const Bgr background{0x30, 0x20, 0x10};
-  for (const auto [cx, cy] : {std::pair{2, 1}, std::pair{2, 0}, std::pair{1, 2}}) {
+  for (const auto& [cx, cy] : {std::pair{2, 1}, std::pair{2, 0}, std::pair{1, 2}}) {
     makeCoordinatePage(5, 3);
     ASSERT_TRUE(rotateImage(*app, {.angle = 90, .centreX = cx, .centreY = cy, .interpolation = 0},
                             0x102030));
