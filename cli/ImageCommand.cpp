@@ -10,7 +10,6 @@
 #include "core/pages/FileCommands.h"
 #include "core/pages/PageOps.h"
 #include "core/paint/palette/PaletteFiles.h"
-#include "core/wholeimage/WholeImageCommands.h"
 #include "core/wholeimage/WholeImageOps.h"
 
 namespace q24 {
