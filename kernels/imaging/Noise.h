@@ -19,8 +19,11 @@ struct NoiseParams {
   std::uint64_t seed = 0;
   int low = 0;  // uniform: whole numbers low..high, each equally likely
   int high = 0;
-  double mean = 0;    // gaussian: nearest(mean + stdDev * z), z by Box-Muller
-  double stdDev = 0;  // from two draws, one value per sample (ties to even)
+  // Gaussian: nearest(mean + stdDev * z), ties to even, z a standard normal
+  // sample by the ziggurat method: one draw per sample, more for the rare
+  // ones that fall outside a layer's rectangle.
+  double mean = 0;
+  double stdDev = 0;
 };
 
 NoiseParams noiseUniformInit(std::uint64_t seed, int low, int high);
