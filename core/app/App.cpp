@@ -16,6 +16,7 @@
 #include "core/paint/brush/BrushCommands.h"
 #include "core/paint/palette/PaletteFiles.h"
 #include "core/paint/strokes/StrokeTools.h"
+#include "core/paint/strokes/TextToolSettings.h"
 #include "core/paint/strokes/ToolMenus.h"
 #include "core/regions/Contour.h"
 #include "core/settings/SettingsPaths.h"
@@ -41,20 +42,14 @@ QString App::settingsFile() const {
 
 void App::registerSettings() {
   // Sections in the order they are read.
-  settings.addCustom(
+  settings.addColour(
       QStringLiteral("Colors"), QStringLiteral("FPick"),
-      [this] { return QString::number(colors.foreground.windows); },
-      [this](const std::optional<QString>& v) {
-        if (auto n = v ? parseSettingInt(*v) : std::nullopt)
-          colors.foreground.set(std::uint32_t(*n) & 0xFFFFFF);
-      });
-  settings.addCustom(
+      [this] { return colors.foreground.windows; },
+      [this](std::uint32_t bgr) { colors.foreground.set(bgr); });
+  settings.addColour(
       QStringLiteral("Colors"), QStringLiteral("BPick"),
-      [this] { return QString::number(colors.background.windows); },
-      [this](const std::optional<QString>& v) {
-        if (auto n = v ? parseSettingInt(*v) : std::nullopt)
-          colors.background.set(std::uint32_t(*n) & 0xFFFFFF);
-      });
+      [this] { return colors.background.windows; },
+      [this](std::uint32_t bgr) { colors.background.set(bgr); });
   registerPaintSettings(*this);
   // "Brushes", "Bumping", "BrushTypes": after "Colors" and "Globals".
   registerBrushRecords(*this);
@@ -72,13 +67,13 @@ void App::registerSettings() {
   settings.addBool(viewSection, QStringLiteral("HRuler"), &view.horizontalRuler);
   settings.addBool(viewSection, QStringLiteral("VRuler"), &view.verticalRuler);
   settings.addBool(viewSection, QStringLiteral("VPTabs"), &view.pageTabs);
-  settings.addCustom(
-      viewSection, QStringLiteral("ToolsRight"),
-      [this] { return QString::fromLatin1(shell.toolPanelRight ? "1" : "0"); },
-      [this](const std::optional<QString>& v) {
-        if (auto n = v ? parseSettingInt(*v) : std::nullopt) view.toolsRight = *n != 0;
-      });
+  // Written as the panel stands, read into the setting the window applies.
+  settings.addFlag(
+      viewSection, QStringLiteral("ToolsRight"), [this] { return shell.toolPanelRight; },
+      [this](bool right) { view.toolsRight = right; });
   settings.addBool(QStringLiteral("Settings"), QStringLiteral("SyncAction"), &actions.synchronize);
+  registerFontKeys(settings, strokes.text.font);
+  registerVectorKeys(settings, vectors);
   settings.addAfterLoad([this] {
     userFiles.setDirectory(directories.imageUser);
     shell.toolPanelRight = view.toolsRight;
@@ -91,6 +86,7 @@ void App::registerResetGroups() {
   registerPaintResetGroups(*this);
   registerCloneHooks(*this);
   registerStrokeTools(*this);
+  registerTextResetGroup(*this);
   registerContour(*this);
   registerEdgeSettings(*this);
   registerWholeImageSettings(*this);
@@ -109,14 +105,19 @@ void App::syncViewChecks() {
 }
 
 void App::loadSettings() {
-  settings.loadFile(settingsFile());
+  settingsStore.load(settings, settingsFile());
 }
 
-bool App::saveSettings() {
+bool App::saveSettings(QString* error) {
   view.toolsRight = shell.toolPanelRight;
-  const bool ok = settings.saveFile(settingsFile());
-  if (!ok) setStatus(0, QStringLiteral("Settings not saved: cannot write ") + settingsFile());
-  return ok;
+  const QString path = settingsFile();
+  const SettingsStore::Written written = settingsStore.save(settings, path);
+  if (written.backedUp)
+    setStatus(0, QStringLiteral("Settings file backed up as ") + SettingsStore::backupPath(path));
+  if (!written.ok)
+    setStatus(0, QStringLiteral("Settings not saved to %1: %2").arg(path, written.error));
+  if (error) *error = written.error;
+  return written.ok;
 }
 
 void App::startup(const QStringList& arguments) {
@@ -133,7 +134,7 @@ void App::startup(const QStringList& arguments) {
   seedProgramRandomFromClock();
 
   loadSettings();
-  ensureDir(directories.imageUser);
+  // The user folder itself is made by the first file saved into it.
   userFiles.scan();
 
   initUndo(*this);
@@ -148,25 +149,40 @@ void App::startup(const QStringList& arguments) {
   syncViewChecks();
   publishCommandStates();
   port_->layoutChanged();
+  // After the start-up's own status texts, so that it is seen.
+  const QString settingsNews = settingsStore.loadStatus(settingsFile());
+  if (!settingsNews.isEmpty()) setStatus(0, settingsNews);
 
   if (!arguments.isEmpty()) openImageFile(*this, arguments.front(), true);
 }
 
 void App::resetBuiltInDefaults() {
-  for (int group : {0, 3, 7, 8, 9, 10, 12, 13, 16, 19, 20, 21, 22, 23, 24, 25, 27, 29})
-    resetGroups.reset(group, true);
+  // Group 6 keeps what its fields start with: the channel switches take
+  // their stored values.
+  for (int group : ResetGroups::order())
+    if (group != kChannelDialog) resetGroups.reset(group, true);
   resetCurrentBrush(*this);
   colors.foreground.set(0xFFFFFF);
   colors.background.set(0);
   colors.multiply.set(0xFFFFFF);
   colors.lowerLimit.set(0);
   colors.upperLimit.set(0xFFFFFF);
+  resetCategoryDefaults();
+}
+
+void App::resetCategoryDefaults() {
   resetCategoryBlocks(*this);
+  resetVectorDefaults(vectors, colors.foreground.windows, colors.background.windows);
 }
 
 bool App::requestClose() {
   if (!showMsg(1)) return false;
-  saveSettings();
+  QString error;
+  if (!saveSettings(&error)) {
+    const QString text =
+        QStringLiteral("The settings could not be written to %1: %2.").arg(settingsFile(), error);
+    if (!port_->showMessage(-1, MessageKind::Error, MessageButtons::OkCancel, text)) return false;
+  }
   closeAllPages(*this);
   return true;
 }

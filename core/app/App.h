@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/actions/vectors/VectorDefaults.h"
 #include "core/analysis/EdgeSettings.h"
 #include "core/app/CommandStates.h"
 #include "core/app/MouseInput.h"
@@ -23,6 +24,7 @@
 #include "core/settings/MiscSettings.h"
 #include "core/settings/ResetGroups.h"
 #include "core/settings/SettingsRegistry.h"
+#include "core/settings/SettingsStore.h"
 #include "core/settings/UndoSettings.h"
 #include "core/settings/UserFiles.h"
 #include "core/wholeimage/WholeImageSettings.h"
@@ -89,19 +91,26 @@ class App {
   ContourSettings contourSettings;
   EdgeSettings edges;
   WholeImageSettings wholeImage;
+  VectorDefaults vectors;
   CommandStates commands;
   SettingsRegistry settings;
+  SettingsStore settingsStore;
   ResetGroups resetGroups;
   UserFiles userFiles;
   AppHooks hooks;
 
   // Start-up (first show of the main window) and the close request.
   void startup(const QStringList& arguments);
-  // The start-up defaults of everything not stored: the run-time reset
-  // groups, the brush, the colour records and every category's block.
+  // The start-up defaults before the settings file is read, in this order:
+  // the run-time reset groups (each alone, all but 6), the brush, the colour
+  // records, resetCategoryDefaults().
   void resetBuiltInDefaults();
-  // Asks message 1; on OK saves the settings, closes every page and releases
-  // what the run holds. Returns whether the window may close.
+  // Every action category's block and the vector defaults, which take the
+  // colours in force.
+  void resetCategoryDefaults();
+  // Asks message 1; on OK saves the settings (a failed write asks whether to
+  // close anyway), closes every page and releases what the run holds.
+  // Returns whether the window may close.
   bool requestClose();
 
   // The command dispatcher: runs the row of `tag`, or nothing.
@@ -139,9 +148,11 @@ class App {
   // A floating page window's own close box: message 4, then close.
   bool pageWindowCloseRequested(int slot);
 
-  // Settings file: read once at start-up, written once at a confirmed close.
+  // Settings file: read once at start-up (whose end shows in status panel 0
+  // what the read found wrong), written once at a confirmed close; `error`
+  // gets the reason a write failed.
   void loadSettings();
-  bool saveSettings();
+  bool saveSettings(QString* error = nullptr);
   QString settingsFile() const;
 
  private:

@@ -7,13 +7,9 @@ namespace q24 {
 namespace {
 
 void addColourKey(App& app, const char* key, ColorRecord* colour) {
-  app.settings.addCustom(
-      QStringLiteral("Colors"), QString::fromLatin1(key),
-      [colour] { return QString::number(colour->windows); },
-      [colour](const std::optional<QString>& v) {
-        if (auto n = v ? parseSettingInt(*v) : std::nullopt)
-          colour->set(std::uint32_t(*n) & 0xFFFFFF);
-      });
+  app.settings.addColour(
+      QStringLiteral("Colors"), QString::fromLatin1(key), [colour] { return colour->windows; },
+      [colour](std::uint32_t bgr) { colour->set(bgr); });
 }
 
 }  // namespace

@@ -20,16 +20,22 @@ DirectorySettings defaultDirectories(const QString& programFolder) {
 
 void registerDirectoryKeys(SettingsRegistry& registry, DirectorySettings& dirs) {
   const QString section = QStringLiteral("Directory");
-  registry.addString(section, QStringLiteral("ImageOpen"), &dirs.imageOpen);
-  registry.addString(section, QStringLiteral("ImageSave"), &dirs.imageSave);
-  registry.addString(section, QStringLiteral("ImageUser"), &dirs.imageUser);
-  registry.addString(section, QStringLiteral("TutorHtml"), &dirs.tutorHtml);
-  registry.addString(section, QStringLiteral("Tiles"), &dirs.tiles);
-  registry.addString(section, QStringLiteral("Textures"), &dirs.textures);
+  // An empty folder would mean the working folder: it keeps the default.
+  constexpr bool kMayBeEmpty = false;
+  registry.addString(section, QStringLiteral("ImageOpen"), &dirs.imageOpen, kMayBeEmpty);
+  registry.addString(section, QStringLiteral("ImageSave"), &dirs.imageSave, kMayBeEmpty);
+  registry.addString(section, QStringLiteral("ImageUser"), &dirs.imageUser, kMayBeEmpty);
+  registry.addString(section, QStringLiteral("TutorHtml"), &dirs.tutorHtml, kMayBeEmpty);
+  registry.addString(section, QStringLiteral("Tiles"), &dirs.tiles, kMayBeEmpty);
+  registry.addString(section, QStringLiteral("Textures"), &dirs.textures, kMayBeEmpty);
   registry.addCustom(
-      section, QStringLiteral("Browse"), [&dirs] { return dirs.browse; },
-      [&dirs](const std::optional<QString>& text) { dirs.browse = text.value_or(dirs.imageOpen); });
-  registry.addString(section, QStringLiteral("Psplugdir"), &dirs.psPlugDir);
+      section, QStringLiteral("Browse"), SettingRange::text(kMayBeEmpty),
+      [&dirs] { return dirs.browse; },
+      [&dirs](const std::optional<QString>& text) {
+        dirs.browse = text.value_or(dirs.imageOpen);
+        return text ? SettingRead::Taken : SettingRead::Missing;
+      });
+  registry.addString(section, QStringLiteral("Psplugdir"), &dirs.psPlugDir, kMayBeEmpty);
 }
 
 }  // namespace q24

@@ -22,7 +22,8 @@ struct DirectorySettings {
 // (dataHomeDir() in the program).
 DirectorySettings defaultDirectories(const QString& programFolder);
 
-// "Browse" missing from the file takes the "ImageOpen" just read.
+// "Browse" missing from the file takes the "ImageOpen" just read. An empty
+// folder keeps the default, as an empty one would mean the working folder.
 void registerDirectoryKeys(SettingsRegistry& registry, DirectorySettings& dirs);
 
 }  // namespace q24

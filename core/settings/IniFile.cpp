@@ -72,14 +72,18 @@ bool writableKey(const QString& key) {
 }  // namespace
 
 IniFile IniFile::parse(const QByteArray& utf8) {
-  QByteArray bytes = utf8;
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  const QString text = QString::fromUtf8(bytes);
+  QByteArrayView bytes(utf8);
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
 
   IniFile ini;
   Section* current = nullptr;  // keys before the first header belong nowhere
-  for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-    line = line.trimmed();  // also drops the '\r' of CRLF
+  while (!bytes.isEmpty()) {
+    const qsizetype end = bytes.indexOf('\n');
+    const QByteArrayView lineBytes = end < 0 ? bytes : bytes.first(end);
+    bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
+    // A line is decoded on its own, so a broken sequence marks only its own value.
+    const QString text = QString::fromUtf8(lineBytes);
+    QStringView line = QStringView(text).trimmed();  // also drops the '\r' of CRLF
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
       continue;
     if (line.startsWith(QLatin1Char('['))) {
@@ -94,12 +98,14 @@ IniFile IniFile::parse(const QByteArray& utf8) {
     const QString key = line.left(equals).trimmed().toString();
     if (key.isEmpty()) continue;
     const QString value = unescapeValue(line.mid(equals + 1).trimmed().toString());
+    const bool validUtf8 = lineBytes.isValidUtf8();
     auto found = std::find_if(current->entries.begin(), current->entries.end(),
                               [&](const Entry& e) { return sameName(e.key, key); });
     if (found != current->entries.end()) {
       found->value = value;
+      found->validUtf8 = validUtf8;
     } else {
-      current->entries.push_back({key, value});
+      current->entries.push_back({key, value, validUtf8});
     }
   }
   return ini;
@@ -129,17 +135,24 @@ bool IniFile::load(const QString& path) {
   return true;
 }
 
-bool IniFile::save(const QString& path) const {
+bool IniFile::save(const QString& path, QString* error) const {
+  const auto fail = [error](const QString& reason) {
+    if (error) *error = reason;
+    return false;
+  };
   const QString folder = QFileInfo(path).absolutePath();
-  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return false;
+  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+    return fail(QStringLiteral("cannot create the folder ") + folder);
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
   const QByteArray bytes = serialise();
   if (file.write(bytes) != bytes.size()) {
+    const QString reason = file.errorString();
     file.cancelWriting();
-    return false;
+    return fail(reason);
   }
-  return file.commit();
+  if (!file.commit()) return fail(file.errorString());
+  return true;
 }
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
@@ -150,15 +163,24 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
   return std::nullopt;
 }
 
+std::optional<IniFile::Value> IniFile::lookup(const QString& section, const QString& key) const {
+  const Section* found = findSection(section);
+  if (found == nullptr) return std::nullopt;
+  for (const Entry& entry : found->entries)
+    if (sameName(entry.key, key)) return Value{entry.value, entry.validUtf8};
+  return std::nullopt;
+}
+
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
   Section& target = sectionFor(section);
   for (Entry& entry : target.entries) {
     if (sameName(entry.key, key)) {
       entry.value = value;
+      entry.validUtf8 = true;
       return;
     }
   }
-  target.entries.push_back({key, value});
+  target.entries.push_back({key, value, true});
 }
 
 bool IniFile::hasSection(const QString& section) const {

@@ -20,17 +20,27 @@ namespace q24 {
 // unchanged. Key names may not contain '=' or start with '[', ';' or '#'; the
 // writer leaves out keys that break this, so what it writes reads back and
 // writes again byte for byte.
+//
+// Duplicate sections merge and a duplicate key keeps its last value. Bytes that
+// are no UTF-8 read as U+FFFD; lookup() tells which values held such bytes.
 class IniFile {
  public:
+  struct Value {
+    QString text;
+    bool validUtf8 = true;
+  };
+
   static IniFile parse(const QByteArray& utf8);
   QByteArray serialise() const;
 
   // Replaces the contents with the file's; false (and empty) when it cannot be read.
   bool load(const QString& path);
-  // Writes atomically, creating the folder; false on any failure.
-  bool save(const QString& path) const;
+  // Writes atomically, creating the folder; false on any failure, with the
+  // system's reason in `error` when given.
+  bool save(const QString& path, QString* error = nullptr) const;
 
   std::optional<QString> value(const QString& section, const QString& key) const;
+  std::optional<Value> lookup(const QString& section, const QString& key) const;
   void setValue(const QString& section, const QString& key, const QString& value);
   bool hasSection(const QString& section) const;
   void removeSection(const QString& section);
@@ -42,6 +52,7 @@ class IniFile {
   struct Entry {
     QString key;
     QString value;
+    bool validUtf8 = true;
   };
   struct Section {
     QString name;

@@ -30,6 +30,13 @@ void ResetGroups::reset(int group, bool onlyThis) const {
     runGroup(*later);
 }
 
+std::vector<int> ResetGroups::missing() const {
+  std::vector<int> groups;
+  for (const int group : kResetOrder)
+    if (!resetters_.contains(group)) groups.push_back(group);
+  return groups;
+}
+
 void ResetGroups::runGroup(int group) const {
   const auto found = resetters_.find(group);
   if (found == resetters_.end()) return;

@@ -24,6 +24,9 @@ class ResetGroups {
   // A group with no resetter does nothing.
   void reset(int group, bool onlyThis) const;
 
+  // The groups of order() that no subsystem has registered yet.
+  std::vector<int> missing() const;
+
  private:
   void runGroup(int group) const;
 

@@ -22,6 +22,10 @@ TEST_F(ResetGroupsTest, WithoutOnlyThisEveryLaterGroupFollows) {
   EXPECT_EQ(ran, (std::vector<int>{12, 13, 16, 19, 20, 21, 22, 23, 24, 25, 27, 29}));
 
   ran.clear();
+  groups.reset(7, false);
+  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9, 10, 12, 13, 16, 19, 20, 21, 22, 23, 24, 25, 27, 29}));
+
+  ran.clear();
   groups.reset(0, false);
   EXPECT_EQ(ran, std::vector<int>(ResetGroups::order().begin(), ResetGroups::order().end()));
 }
@@ -44,6 +48,9 @@ TEST(ResetGroups, SeveralResettersRunInRegistrationOrderAndEmptyGroupsDoNothing)
   ran.clear();
   groups.reset(3, true);
   EXPECT_TRUE(ran.empty());
+
+  EXPECT_EQ(groups.missing(),
+            (std::vector<int>{0, 3, 7, 8, 9, 10, 12, 13, 16, 19, 21, 22, 23, 24, 25, 27, 29}));
 }
 
 }  // namespace

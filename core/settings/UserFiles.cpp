@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 
@@ -84,18 +85,30 @@ void UserFiles::setBlock(int kindCode, BlockParts parts) {
 
 void UserFiles::scan() {
   lists_.clear();
+  folded_.clear();
+  foldedReady_ = false;
   if (directory_.isEmpty()) return;  // QDir would take the working folder
   const QDir dir(directory_);
-  for (const UserFileKind& kind : kKinds) {
-    // Name filters ignore case unless told otherwise.
-    QStringList names = dir.entryList({QLatin1Char('*') + QLatin1String(kind.extension)},
-                                      QDir::Files, QDir::NoSort);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+  std::array<QStringList, std::size(kKinds)> names;
+  for (const QString& name : dir.entryList(QDir::Files, QDir::NoSort)) {
+    if (name.size() <= qsizetype(kExtensionLength)) continue;
+    const QStringView extension = QStringView(name).last(kExtensionLength);
+    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+      if (extension.compare(QLatin1String(kKinds[k].extension), Qt::CaseInsensitive) == 0) {
+        names[k] += name;
+        break;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+    QStringList& kindNames = names[k];
+    std::sort(kindNames.begin(), kindNames.end(), [](const QString& a, const QString& b) {
       const int folded = a.compare(b, Qt::CaseInsensitive);
       return folded != 0 ? folded < 0 : a < b;
     });
-    QStringList& paths = lists_[kind.code];
-    for (const QString& name : names) paths += dir.filePath(name);
+    QStringList& paths = lists_[kKinds[k].code];
+    paths.reserve(kindNames.size());
+    for (const QString& name : kindNames) paths += dir.filePath(name);
   }
 }
 
@@ -126,6 +139,7 @@ QString UserFiles::load(const QString& name, const QString& extension, bool load
   const QString trimmed = name.trimmed();
   if (directory_.isEmpty() || !isAcceptableName(trimmed)) return QLatin1String(kMissing);
   const QString path = pathFor(trimmed, extension);
+  // A pipe would block the open, a folder opens as empty.
   QFile file(path);
   if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return QLatin1String(kMissing);
 
@@ -153,26 +167,34 @@ QString UserFiles::load(const QString& name, const QString& extension, bool load
 }
 
 UserFiles::SaveResult UserFiles::save(const QString& name, const QString& description,
-                                      const QString& extension) const {
+                                      const QString& extension, QString* reason) const {
+  const auto cannotWrite = [reason](const QString& why) {
+    if (reason) *reason = why;
+    return SaveResult::CannotWrite;
+  };
   const QString trimmed = name.trimmed();
   if (!isAcceptableName(trimmed)) return SaveResult::BadName;
   const UserFileKind* kind = findUserFileKindByExtension(extension);
-  if (kind == nullptr) return SaveResult::CannotWrite;
+  if (kind == nullptr) return cannotWrite(QStringLiteral("no kind of user file is ") + extension);
   const std::vector<std::span<std::uint8_t>> parts = blockFor(*kind);
-  if (parts.empty()) return SaveResult::CannotWrite;
-  if (directory_.isEmpty() || !ensureDir(directory_)) return SaveResult::CannotWrite;
+  if (parts.empty()) return cannotWrite(QStringLiteral("nothing owns the parameters"));
+  if (directory_.isEmpty()) return cannotWrite(QStringLiteral("no user folder is set"));
+  if (!ensureDir(directory_))
+    return cannotWrite(QStringLiteral("the folder %1 cannot be made").arg(directory_));
 
   QByteArray bytes = encodeUserDescription(description);
   for (const auto& part : parts)
     bytes.append(reinterpret_cast<const char*>(part.data()), static_cast<qsizetype>(part.size()));
 
   QSaveFile file(pathFor(trimmed, extension));
-  if (!file.open(QIODevice::WriteOnly)) return SaveResult::CannotWrite;
+  if (!file.open(QIODevice::WriteOnly)) return cannotWrite(file.errorString());
   if (file.write(bytes) != bytes.size()) {
+    const QString why = file.errorString();
     file.cancelWriting();
-    return SaveResult::CannotWrite;
+    return cannotWrite(why);
   }
-  return file.commit() ? SaveResult::Saved : SaveResult::CannotWrite;
+  if (!file.commit()) return cannotWrite(file.errorString());
+  return SaveResult::Saved;
 }
 
 // folder/name + extension; when only a file differing in case exists (say
@@ -181,11 +203,25 @@ UserFiles::SaveResult UserFiles::save(const QString& name, const QString& descri
 QString UserFiles::pathFor(const QString& trimmedName, const QString& extension) const {
   const QDir dir(directory_);
   const QString wanted = trimmedName + extension;
-  if (QFileInfo::exists(dir.filePath(wanted))) return dir.filePath(wanted);
-  const QStringList present = dir.entryList(QDir::Files, QDir::Name);
-  for (const QString& fileName : present)
-    if (fileName.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(fileName);
-  return dir.filePath(wanted);
+  const QString exact = dir.filePath(wanted);
+  if (QFileInfo::exists(exact)) return exact;
+  const QString* listed = listedIgnoringCase(wanted);
+  return listed ? *listed : exact;
+}
+
+const QString* UserFiles::listedIgnoringCase(const QString& fileName) const {
+  if (!foldedReady_) {
+    for (const auto& [code, paths] : lists_) {
+      for (const QString& path : paths) {
+        const QString key = QFileInfo(path).fileName().toCaseFolded();
+        // The first in list order wins, as a listing would have found it.
+        if (!folded_.contains(key)) folded_.insert(key, path);
+      }
+    }
+    foldedReady_ = true;
+  }
+  const auto found = folded_.constFind(fileName.toCaseFolded());
+  return found == folded_.cend() ? nullptr : &found.value();
 }
 
 // The owner's memory for the kind's block; empty when no owner has registered

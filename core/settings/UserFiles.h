@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -62,8 +63,8 @@ class UserFiles {
   // The parts must add up to the kind's block size.
   void setBlock(int kindCode, BlockParts parts);
 
-  // Refills every kind's list from the folder: plain files whose extension
-  // matches without regard to case, sorted by name.
+  // Refills every kind's list from one listing of the folder: plain files
+  // whose extension matches without regard to case, sorted by name.
   void scan();
   // Full paths of the kind's files as of the last scan().
   QStringList files(int kindCode) const;
@@ -71,8 +72,10 @@ class UserFiles {
   QStringList comboNames(int kindCode) const;
 
   // Returns the file's description (up to its first zero byte), kMissing when the
-  // file cannot be read, and with loadBlock kInvalid unless the file is exactly
-  // description + block long. On kInvalid nothing has been copied.
+  // file cannot be read or is no plain file (a folder, a pipe), and with
+  // loadBlock kInvalid unless the file is exactly description + block long. On
+  // kInvalid nothing has been copied. A file whose name differs only in case
+  // is found in the lists of the last scan(), not by reading the folder.
   QString load(const QString& name, const QString& extension, bool loadBlock) const;
 
   // load() for a file of the lists (a full path): its name in the folder and
@@ -83,15 +86,23 @@ class UserFiles {
 
   // Writes description and block to folder/name + extension, the name trimmed;
   // an existing file of that name is replaced. The folder is created if missing.
-  SaveResult save(const QString& name, const QString& description, const QString& extension) const;
+  // CannotWrite gives the system's reason in `reason` when asked.
+  SaveResult save(const QString& name, const QString& description, const QString& extension,
+                  QString* reason = nullptr) const;
 
  private:
   QString pathFor(const QString& trimmedName, const QString& extension) const;
+  // The listed file whose name equals `fileName` but for case, or nullptr.
+  const QString* listedIgnoringCase(const QString& fileName) const;
   std::vector<std::span<std::uint8_t>> blockFor(const UserFileKind& kind) const;
 
   QString directory_;
   std::map<int, BlockParts> blocks_;
   std::map<int, QStringList> lists_;
+  // Case-folded file name -> path over every list; made at the first lookup
+  // after a scan.
+  mutable QHash<QString, QString> folded_;
+  mutable bool foldedReady_ = false;
 };
 
 }  // namespace q24

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 
@@ -79,6 +82,7 @@ TEST_F(UserFilesTest, EveryKindIsDescriptionPlusItsBlockAndLoadsBack) {
 
     const QByteArray saved = block(k.code);
     fill(k.code, 200);
+    files.scan();  // the lists find the name in another case
     EXPECT_EQ(files.load(" kind ", QString(k.extension).toLower(), true),
               "about it                      ");
     EXPECT_EQ(block(k.code), saved);
@@ -110,22 +114,68 @@ TEST_F(UserFilesTest, DescriptionIsCutOrPaddedToThirtyAndReadUpToAZero) {
 
 TEST_F(UserFilesTest, WrongSizeFileIsRejectedWholeAndMissingFilesReadAsQuestionMark) {
   ASSERT_TRUE(QDir().mkpath(files.directory()));
-  const QByteArray description = encodeUserDescription("old brush");
-  writeAll(path("short.QBR"), description + QByteArray(564, '\x7F'));  // brush record only
-  writeAll(path("long.QBR"), description + QByteArray(1085, '\x7F'));
-  const QByteArray before = block(kUserKindBrush);
-
-  for (const char* name : {"short", "long"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(files.load(name, ".QBR", true), UserFiles::kInvalid);
-    EXPECT_EQ(block(kUserKindBrush), before);
-    EXPECT_EQ(files.load(name, ".QBR", false), "old brush                     ");
+  const QByteArray description = encodeUserDescription("old file");
+  // Short by a whole part, short by a byte, one byte long, description only.
+  const struct {
+    const char* name;
+    int code;
+    qsizetype blockBytes;
+  } cases[] = {
+      {"short.QBR", kUserKindBrush, 564},   {"long.QBR", kUserKindBrush, 1085},
+      {"short.CEL", kUserKindCells, 10632}, {"parts.CEL", kUserKindCells, 5076 + 4680},
+      {"long.QST", kUserKindScript, 44289}, {"bare.LUT", kUserKindLut, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeAll(path(c.name), description + QByteArray(c.blockBytes, '\x7F'));
+    const QFileInfo info(path(c.name));
+    const QByteArray before = block(c.code);
+    EXPECT_EQ(files.load(info.completeBaseName(), "." + info.suffix(), true), UserFiles::kInvalid);
+    EXPECT_EQ(block(c.code), before);
+    EXPECT_EQ(files.load(info.completeBaseName(), "." + info.suffix(), false),
+              "old file                      ");
   }
 
   EXPECT_EQ(files.load("absent", ".QBR", false), UserFiles::kMissing);
   EXPECT_EQ(files.load("absent", ".QBR", true), UserFiles::kMissing);
   ASSERT_TRUE(QDir().mkpath(path("folder.QBR")));
   EXPECT_EQ(files.load("folder", ".QBR", false), UserFiles::kMissing);
+}
+
+// Nothing but a plain readable file gives a description; a pipe must not
+// block the reader.
+TEST_F(UserFilesTest, FoldersPipesAndUnreadableFilesReadAsQuestionMark) {
+  ASSERT_TRUE(QDir().mkpath(path("folder.F33")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.F33")).constData(), 0600), 0);
+  writeAll(path("locked.F33"), QByteArray(270, 'x'));
+  ASSERT_TRUE(QFile::setPermissions(path("locked.F33"), QFileDevice::WriteOwner));
+  files.scan();
+  EXPECT_TRUE(files.files(kUserKindFilter3x3).contains(path("locked.F33")));
+  EXPECT_FALSE(files.files(kUserKindFilter3x3).contains(path("pipe.F33")));
+
+  const QByteArray before = block(kUserKindFilter3x3);
+  for (const char* name : {"folder", "pipe", "locked"}) {
+    SCOPED_TRACE(name);
+    if (QLatin1String(name) == QLatin1String("locked") && ::geteuid() == 0) continue;
+    EXPECT_EQ(files.load(name, ".F33", false), UserFiles::kMissing);
+    EXPECT_EQ(files.load(name, ".F33", true), UserFiles::kMissing);
+    EXPECT_EQ(block(kUserKindFilter3x3), before);
+  }
+}
+
+TEST_F(UserFilesTest, CaseOnlyDifferencesAreFoundInTheScannedLists) {
+  ASSERT_EQ(files.save("Soft", "soft brush", ".QBR"), UserFiles::SaveResult::Saved);
+  ASSERT_EQ(files.save("soft", "other soft", ".QBR"), UserFiles::SaveResult::Saved);
+  files.scan();
+  EXPECT_EQ(files.load("Soft", ".QBR", false).trimmed(), "soft brush");  // the exact name first
+  EXPECT_EQ(files.load("SOFT", ".qbr", false).trimmed(), "soft brush");  // then list order
+  EXPECT_EQ(files.load("sOFT", ".QBR", true).trimmed(), "soft brush");
+
+  writeAll(path("late.QBR"), encodeUserDescription("after the scan") + QByteArray(1084, 0));
+  EXPECT_EQ(files.load("late", ".QBR", false).trimmed(), "after the scan");
+  EXPECT_EQ(files.load("LATE", ".QBR", false), UserFiles::kMissing);
+  files.scan();
+  EXPECT_EQ(files.load("LATE", ".QBR", false).trimmed(), "after the scan");
 }
 
 TEST_F(UserFilesTest, RefusesNamesThatLeaveTheFolder) {
@@ -144,7 +194,21 @@ TEST_F(UserFilesTest, ReportsWhatCannotBeWritten) {
   blocked.setBlock(kUserKindLut, [this] {
     return std::vector<std::span<std::uint8_t>>{memory[kUserKindLut][0]};
   });
-  EXPECT_EQ(blocked.save("lut", "x", ".LUT"), UserFiles::SaveResult::CannotWrite);
+  QString reason;
+  EXPECT_EQ(blocked.save("lut", "x", ".LUT", &reason), UserFiles::SaveResult::CannotWrite);
+  EXPECT_TRUE(reason.contains("plain/userdef")) << reason.toStdString();
+
+  if (::geteuid() != 0) {  // the superuser writes into read-only folders
+    ASSERT_TRUE(QDir().mkpath(files.directory()));
+    ASSERT_TRUE(
+        QFile::setPermissions(files.directory(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    reason.clear();
+    EXPECT_EQ(files.save("ro", "x", ".LUT", &reason), UserFiles::SaveResult::CannotWrite);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("ro.LUT")));
+    QFile::setPermissions(files.directory(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
 
   UserFiles noOwner(tmp.filePath("other"));
   EXPECT_EQ(noOwner.save("lut", "x", ".LUT"), UserFiles::SaveResult::CannotWrite);
@@ -165,8 +229,9 @@ TEST_F(UserFilesTest, SavingOverAFileReplacesItAndKeepsItsSize) {
   EXPECT_EQ(written.mid(30), block(kUserKindBrush));
 
   // A file whose name differs only in case is the same file, as on the
-  // program's home system.
+  // program's home system; the scanned lists know it.
   writeAll(path("hard.qbr"), QByteArray(1114, 'h'));
+  files.scan();
   ASSERT_EQ(files.save("Hard", "third", ".QBR"), UserFiles::SaveResult::Saved);
   EXPECT_FALSE(QFileInfo::exists(path("Hard.QBR")));
   EXPECT_EQ(readAll(path("hard.qbr")).left(30), encodeUserDescription("third"));

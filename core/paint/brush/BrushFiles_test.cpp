@@ -21,6 +21,7 @@ class BrushFilesTest : public AppFixture {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
   void write(const QString& fileName, const QByteArray& bytes) const {
+    ASSERT_TRUE(QDir().mkpath(folder()));  // made by the first save otherwise
     QFile file(pathOf(fileName));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);

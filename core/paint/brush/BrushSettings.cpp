@@ -13,20 +13,14 @@ namespace {
 
 void addFlag(SettingsRegistry& settings, const QString& section, const QString& key,
              std::int32_t* field) {
-  settings.addCustom(
-      section, key, [field] { return QString::fromLatin1(*field ? "1" : "0"); },
-      [field](const std::optional<QString>& text) {
-        if (auto n = text ? parseSettingInt(*text) : std::nullopt) *field = *n != 0 ? 1 : 0;
-      });
+  settings.addFlag(
+      section, key, [field] { return *field != 0; }, [field](bool on) { *field = on ? 1 : 0; });
 }
 
 void addFlag(SettingsRegistry& settings, const QString& section, const QString& key,
              std::uint8_t* field) {
-  settings.addCustom(
-      section, key, [field] { return QString::fromLatin1(*field ? "1" : "0"); },
-      [field](const std::optional<QString>& text) {
-        if (auto n = text ? parseSettingInt(*text) : std::nullopt) *field = *n != 0 ? 1 : 0;
-      });
+  settings.addFlag(
+      section, key, [field] { return *field != 0; }, [field](bool on) { *field = on ? 1 : 0; });
 }
 
 // A real kept as a whole number of hundredths: written by `toSetting`, read
@@ -34,15 +28,24 @@ void addFlag(SettingsRegistry& settings, const QString& section, const QString& 
 void addHundredths(SettingsRegistry& settings, const QString& section, const QString& key,
                    float* field, int maxHundredths, int (*toSetting)(float)) {
   settings.addCustom(
-      section, key, [field, toSetting] { return QString::number(toSetting(*field)); },
+      section, key, SettingRange::integer(0, maxHundredths),
+      [field, toSetting] { return QString::number(toSetting(*field)); },
       [field, maxHundredths](const std::optional<QString>& text) {
-        if (auto n = text ? parseSettingInt(*text) : std::nullopt)
-          *field = percentFraction(std::clamp(*n, 0, maxHundredths));
+        if (!text) return SettingRead::Missing;
+        int hundredths = 0;
+        const SettingRead read = SettingsRegistry::readInteger(*text, 0, maxHundredths, hundredths);
+        if (read != SettingRead::Rejected) *field = percentFraction(hundredths);
+        return read;
       });
 }
 
+// Whole hundredths within single-precision noise are taken as they are, so
+// that a value read back writes the same text (0.29f x 100 is 28.99...).
 int bumpScaleToSetting(float scale) {
-  return int(truncate(double(scale) * 100.0));
+  const double hundredths = double(scale) * 100.0;
+  const std::int64_t whole = nearest(hundredths);
+  if (std::abs(hundredths - double(whole)) < 1e-4) return int(whole);
+  return int(truncate(hundredths));
 }
 
 void registerBrushes(SettingsRegistry& s, BrushRecord& b) {
@@ -117,9 +120,14 @@ void registerBrushTypes(SettingsRegistry& s, KindRecord& k) {
   s.addInt(section, QStringLiteral("Br6_FallFact"), &k.k6FalloffPercent, 0, 100);
   // 1 is "Vary intensity"; any other value "Perform falloff".
   s.addCustom(
-      section, QStringLiteral("Br6_VaryType"), [&k] { return QString::number(k.k6Mode); },
+      section, QStringLiteral("Br6_VaryType"), SettingRange::integer(1, 2),
+      [&k] { return QString::number(k.k6Mode); },
       [&k](const std::optional<QString>& text) {
-        if (auto n = text ? parseSettingInt(*text) : std::nullopt) k.k6Mode = *n == 1 ? 1 : 2;
+        if (!text) return SettingRead::Missing;
+        const std::optional<int> n = parseSettingInt(*text);
+        if (!n) return SettingRead::Rejected;
+        k.k6Mode = *n == 1 ? 1 : 2;
+        return *n == k.k6Mode ? SettingRead::Taken : SettingRead::Clamped;
       });
   registerPointKind(s, section, QStringLiteral("Br7_"), k.k7);
 }
