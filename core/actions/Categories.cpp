@@ -7,6 +7,7 @@
 #include "core/actions/colors/ColorsAction.h"
 #include "core/actions/draw/DrawAction.h"
 #include "core/actions/filter3x3/FilterAction.h"
+#include "core/actions/noise/NoiseAction.h"
 #include "core/actions/shift/ShiftAction.h"
 #include "core/actions/warp/WarpAction.h"
 
@@ -47,8 +48,8 @@ constexpr std::array<ActionCategoryDecl, kActionCategoryCount> kCategories{{
      noParams, nullptr, nullptr},
     {"12. Histogram", "TMenuHisto", "Histogram & stretching...", true, false, "histogram",
      K::Filter, false, noParams, nullptr, nullptr},
-    {"13. Noise", "TMenuNoise", "Noise ...", true, false, "noise", K::Filter, false, noParams,
-     nullptr, nullptr},
+    {"13. Noise", "TMenuNoise", "Noise ...", true, false, "noise", K::Filter, false, noiseParams,
+     noiseBlock, noiseEngine, noiseBatchArguments, kNoiseBatchArgumentsHelp},
     // Ornaments shares Draw's block and engine; its own scheme acts on
     // ornament strokes only.
     {"14. Ornaments", "TMenuOrna", "Ornaments ...", true, false, "ornaments", K::DrawEngine, true,

@@ -5,6 +5,7 @@
 #include "kernels/actions/ColourExchange.h"
 #include "kernels/actions/Filter3x3.h"
 #include "kernels/actions/FilterFile.h"
+#include "kernels/actions/NoiseOptions.h"
 #include "kernels/actions/PixelShift.h"
 
 namespace q24 {
@@ -18,6 +19,7 @@ struct ActionBlocks {
   WarpOptions warp;
   ShiftOptions shift;
   Filter3x3Options filter3x3;
+  NoiseOptions noise;
   // The block a ".F33" file is read into and written from.
   FilterFileBytes filterFile{};
 };

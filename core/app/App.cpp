@@ -2,6 +2,7 @@
 
 #include "core/actions/ApplyPipeline.h"
 #include "core/actions/CategorySwitch.h"
+#include "core/actions/noise/NoiseAction.h"
 #include "core/actions/warp/WarpAction.h"
 #include "core/analysis/EdgePass.h"
 #include "core/app/Dialogs.h"
@@ -138,8 +139,10 @@ void App::startup(const QStringList& arguments) {
   userFiles.scan();
 
   initUndo(*this);
-  // Plug-in menus, the filter host, the noise kernel and the imaging-library
-  // version come with their subsystems.
+  // The noise kernel comes from the generator seeded above.
+  rebuildNoiseKernel(*this, kNoiseKernelDefault, kNoiseKernelDefault);
+  // Plug-in menus, the filter host and the imaging-library version come with
+  // their subsystems.
   probeScanners(*this);
   selectFirstCategory(*this);
 

@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "core/actions/CategoryBlocks.h"
+#include "kernels/actions/NoiseTexture.h"
 #include "kernels/color/ColorRecord.h"
+#include "kernels/imaging/Image.h"
+#include "kernels/planes/Rect.h"
 
 namespace q24 {
 
@@ -111,6 +114,11 @@ struct ActionState {
   // page it was prepared for.
   std::shared_ptr<ActionPass> strokePass;
   const void* strokePage = nullptr;
+  // A filter category's region image over the dab box being merged.
+  imaging::OwnedImage strokeRegion;
+  Rect strokeRegionBox;
+  // The Noise textures' kernel, kept until it is rebuilt.
+  NoiseKernel noiseKernel;
   // The press of an interactive category's drag and the page it began on.
   QPoint dragStart;
   const void* dragPage = nullptr;

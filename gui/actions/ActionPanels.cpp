@@ -9,6 +9,7 @@
 #include "gui/actions/TMenuColors.h"
 #include "gui/actions/TMenuDraw.h"
 #include "gui/actions/TMenuFilterA.h"
+#include "gui/actions/TMenuNoise.h"
 #include "gui/actions/TMenuShift.h"
 #include "gui/actions/TMenuWarp.h"
 
@@ -21,6 +22,7 @@ constexpr int kColors = 2;
 constexpr int kWarp = 4;
 constexpr int kShift = 5;
 constexpr int kFilter3x3 = 6;
+constexpr int kNoise = 12;
 constexpr int kOrnaments = 13;
 
 QWidget* placeholderPanel(int category, QWidget* parent) {
@@ -53,6 +55,8 @@ QWidget* makeActionPanel(App& app, int category, QWidget* parent) {
       return new TMenuShift(app, parent);
     case kFilter3x3:
       return new TMenuFilterA(app, parent);
+    case kNoise:
+      return new TMenuNoise(app, parent);
     default:
       return placeholderPanel(category, parent);
   }

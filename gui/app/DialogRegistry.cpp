@@ -1,5 +1,6 @@
 #include "gui/app/DialogRegistry.h"
 
+#include "gui/actions/TNoiseKernel.h"
 #include "gui/analysis/TShenCastanForm.h"
 #include "gui/dialogs/TNewImage.h"
 #include "gui/pages/TZoomForm.h"
@@ -50,6 +51,7 @@ void registerFormDialogs(DialogRegistry& registry) {
   TDecrColors::registerIn(registry);
   TReduceBits::registerIn(registry);
   TConvertBWForm::registerIn(registry);
+  TNoiseKernel::registerIn(registry);
 }
 
 }  // namespace q24
