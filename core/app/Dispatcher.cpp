@@ -12,6 +12,7 @@
 #include "core/pages/clipboard/Clipboard.h"
 #include "core/pages/undo/Undo.h"
 #include "core/paint/brush/BrushCommands.h"
+#include "core/paint/palette/PatternPicker.h"
 #include "core/regions/Contour.h"
 #include "core/view/FloatZoom.h"
 #include "core/view/ViewCommands.h"
@@ -64,7 +65,7 @@ const CommandRow kRows[] = {
     {25, kAlways, -1, 19, none},
     {26, kAlways, -1, 12, none},
     {28, kAlways, 5, -1, [](App& a, int) { a.panicReset(); }},
-    {29, kAlways, -1, -1, [](App& a, int) { pending::backgroundTiles(a); }},
+    {29, kAlways, -1, -1, [](App& a, int) { chooseBackgroundTile(a); }},
     {31, kAlways, -1, -1, [](App& a, int) { toggleScrollBars(a); }},
     {32, kAlways, -1, -1, [](App& a, int) { toggleHorizontalRuler(a); }},
     {33, kAlways, -1, -1, [](App& a, int) { toggleVerticalRuler(a); }},
@@ -124,7 +125,7 @@ const CommandRow kRows[] = {
     {122, kPage, -1, -1, [](App& a, int) { pasteResized(a); }},
     {123, kPage, -1, -1, [](App& a, int) { pastePositioned(a); }},
     {201, kAlways, -1, 21, none},
-    {202, kAlways, -1, -1, [](App& a, int) { pending::textures(a); }},
+    {202, kAlways, -1, -1, [](App& a, int) { chooseTexture(a); }},
     {203, kAlways, -1, -1,
      [](App& a, int) {
        a.actions.synchronize = !a.actions.synchronize;

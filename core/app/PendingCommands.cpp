@@ -13,10 +13,9 @@ struct PendingCommand {
   int tag;
 };
 
-// By subsystem: printing; masks; tiles and textures; help; two-image
-// operations; hidden data; filter plug-ins; whole-image operations;
-// sequences; browse and slide show; macros; selections and special shapes;
-// plug-in libraries.
+// By subsystem: printing; masks; help; two-image operations; hidden data;
+// filter plug-ins; whole-image operations; sequences; browse and slide show;
+// macros; selections and special shapes; plug-in libraries.
 constexpr PendingCommand kPending[] = {
     {nullptr, 6},
     {nullptr, 18},
@@ -27,8 +26,6 @@ constexpr PendingCommand kPending[] = {
     {nullptr, 1051},
     {nullptr, 1052},
     {nullptr, 1053},
-    {nullptr, 29},
-    {nullptr, 202},
     {nullptr, 43},
     {nullptr, 53},
     {nullptr, 54},
@@ -84,8 +81,6 @@ namespace pending {
 
 void printImage(App&) {}
 void invertMask(App&) {}
-void backgroundTiles(App&) {}
-void textures(App&) {}
 void helpTopics(App&) {}
 void twoImageOperation(App&, int) {}
 void hiddenData(App&) {}

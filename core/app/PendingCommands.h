@@ -20,8 +20,6 @@ void sayNotAvailable(App& app, const QString& handler, int tag);
 namespace pending {
 void printImage(App&);
 void invertMask(App&);
-void backgroundTiles(App&);
-void textures(App&);
 void helpTopics(App&);
 void twoImageOperation(App&, int tag);
 void hiddenData(App&);

@@ -11,6 +11,7 @@
 namespace q24 {
 
 class App;
+class PatternPicker;
 
 enum class MessageKind { Warning, Error, Information, Confirmation };
 enum class MessageButtons { Ok, OkCancel, YesNo };
@@ -71,6 +72,11 @@ class UiPort {
   virtual std::optional<PastePositionedChoice> askPastePositioned(const PasteSizes& /*sizes*/) {
     return std::nullopt;
   }
+
+  // "Background Tiles..." or "Textures..." over its picker, until the dialog
+  // closes; the caller then runs the picker's close. Without a form the
+  // dialog closes at once, changing nothing.
+  virtual void runPatternDialog(App& /*app*/, PatternPicker& /*picker*/) {}
 
   // The system clipboard: the picture on it (nothing when it holds none), a
   // new picture, or nothing at all.

@@ -86,6 +86,14 @@ std::optional<PastePositionedChoice> ScriptedPort::askPastePositioned(const Past
   return nextAnswer(pastePositionedAnswers);
 }
 
+void ScriptedPort::runPatternDialog(App& app, PatternPicker& picker) {
+  patternDialogsRun.push_back(picker.caption());
+  if (patternDialogActions.empty()) return;
+  const auto action = std::move(patternDialogActions.front());
+  patternDialogActions.pop_front();
+  if (action) action(app, picker);
+}
+
 bool ScriptedPort::escapePressed() {
   if (escapes.empty()) return false;
   const bool pressed = escapes.front();

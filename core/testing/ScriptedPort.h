@@ -47,6 +47,11 @@ class ScriptedPort : public UiPort {
   std::deque<std::optional<PasteResizedChoice>> pasteResizedAnswers;
   std::deque<std::optional<PastePositionedChoice>> pastePositionedAnswers;
   std::vector<PasteSizes> pasteDialogSizes;
+  // The tiles and textures dialogs: each run takes the next action, which
+  // works the picker as a user would (an empty queue closes at once). The
+  // captions shown are recorded.
+  std::deque<std::function<void(App&, PatternPicker&)>> patternDialogActions;
+  std::vector<QString> patternDialogsRun;
 
   std::vector<int> messagesShown;
   std::vector<QString> messageTexts;
@@ -93,6 +98,7 @@ class ScriptedPort : public UiPort {
   }
   std::optional<PasteResizedChoice> askPasteResized(const PasteSizes& sizes) override;
   std::optional<PastePositionedChoice> askPastePositioned(const PasteSizes& sizes) override;
+  void runPatternDialog(App& app, PatternPicker& picker) override;
   std::optional<QImage> clipboardImage() override { return clipboard; }
   void setClipboardImage(const QImage& image) override { clipboard = image; }
   void clearClipboard() override { clipboard.reset(); }

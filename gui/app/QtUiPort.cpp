@@ -13,6 +13,7 @@
 #include "gui/app/TSDIAppForm.h"
 #include "gui/dialogs/TPastePositioned.h"
 #include "gui/dialogs/TPasteResized.h"
+#include "gui/paint/TBackForm.h"
 
 namespace q24 {
 namespace {
@@ -155,6 +156,11 @@ std::optional<PastePositionedChoice> QtUiPort::askPastePositioned(const PasteSiz
   TPastePositioned dialog(sizes, dialogParent());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.choice();
+}
+
+void QtUiPort::runPatternDialog(App& app, PatternPicker& picker) {
+  TBackForm form(app, picker, dialogParent());
+  form.exec();
 }
 
 // On X11 the clipboard is served by its owner's event loop: a picture copied

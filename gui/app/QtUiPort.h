@@ -39,6 +39,7 @@ class QtUiPort : public UiPort {
 
   std::optional<PasteResizedChoice> askPasteResized(const PasteSizes& sizes) override;
   std::optional<PastePositionedChoice> askPastePositioned(const PasteSizes& sizes) override;
+  void runPatternDialog(App& app, PatternPicker& picker) override;
   std::optional<QImage> clipboardImage() override;
   void setClipboardImage(const QImage& image) override;
   void clearClipboard() override;

@@ -139,7 +139,19 @@ struct DecodeState {
   std::optional<PlaneBuffer> image;
   std::vector<std::uint8_t> cmykRow;
   FormatParameters params;
+  int longSide = 0;  // 0: full size; else the reduced decode's smallest longer side
+  int fullWidth = 0;
+  int fullHeight = 0;
 };
+
+// The smallest of the library's scales n/8 whose longer side still reaches
+// `longSide` (8/8 when none does).
+unsigned reducedScale(unsigned width, unsigned height, int longSide) {
+  const unsigned side = std::max(width, height);
+  for (unsigned n = 1; n < 8; ++n)
+    if ((side * n + 7) / 8 >= unsigned(longSide)) return n;
+  return 8;
+}
 
 bool decodeInto(DecodeState& s, std::span<const std::uint8_t> data) {
   j_decompress_ptr cinfo = &s.cinfo;
@@ -149,6 +161,12 @@ bool decodeInto(DecodeState& s, std::span<const std::uint8_t> data) {
   if (!sizeAllowed(cinfo->image_width, cinfo->image_height)) {
     std::snprintf(s.err.message, sizeof s.err.message, "JPEG: image too large");
     return false;
+  }
+  s.fullWidth = int(cinfo->image_width);
+  s.fullHeight = int(cinfo->image_height);
+  if (s.longSide > 0) {
+    cinfo->scale_num = reducedScale(cinfo->image_width, cinfo->image_height, s.longSide);
+    cinfo->scale_denom = 8;
   }
   s.params.jpegColorSpace = storedJpegColorSpace(cinfo->jpeg_color_space);
   s.params.jpegProgressive = cinfo->progressive_mode != 0;
@@ -186,9 +204,11 @@ bool decodeInto(DecodeState& s, std::span<const std::uint8_t> data) {
   return true;
 }
 
-DecodeResult decode(std::span<const std::uint8_t> data) {
+DecodeResult decodeAt(std::span<const std::uint8_t> data, int longSide, int* fullWidth,
+                      int* fullHeight) {
   if (!sniff(data)) return {std::nullopt, QStringLiteral("not a JPEG file")};
   auto s = std::make_unique<DecodeState>();
+  s->longSide = longSide;
   installErrors(s->err);
   s->cinfo.err = &s->err.base;
   jpeg_create_decompress(&s->cinfo);
@@ -197,7 +217,13 @@ DecodeResult decode(std::span<const std::uint8_t> data) {
   const bool ok = decodeInto(*s, data);
   jpeg_destroy_decompress(&s->cinfo);
   if (!ok) return {std::nullopt, QString::fromLatin1(s->err.message)};
+  if (fullWidth) *fullWidth = s->fullWidth;
+  if (fullHeight) *fullHeight = s->fullHeight;
   return {DecodedImage{std::move(*s->image), s->params, 0}, {}};
+}
+
+DecodeResult decode(std::span<const std::uint8_t> data) {
+  return decodeAt(data, 0, nullptr, nullptr);
 }
 
 // Compressed bytes go to a fixed buffer that is appended to the output
@@ -298,6 +324,12 @@ bool encode(const PlaneView& image, const FormatParameters& params, std::vector<
 }
 
 }  // namespace
+
+DecodeResult decodeJpegReduced(std::span<const std::uint8_t> data, int longSide, int& fullWidth,
+                               int& fullHeight) {
+  fullWidth = fullHeight = 0;
+  return decodeAt(data, std::max(longSide, 1), &fullWidth, &fullHeight);
+}
 
 const Codec& jpegCodec() {
   static const Codec codec{ImageFormat::Jpeg, "JPEG", sniff, decode, encode};

@@ -144,6 +144,28 @@ TEST(LibraryCodecs, JpegReportsWhatTheFileShows) {
   EXPECT_EQ(px[1], px[2]);
 }
 
+TEST(LibraryCodecs, JpegReducedDecodeTakesTheSmallestScaleThatReachesTheSide) {
+  const std::vector<std::uint8_t> bytes =
+      encodeWith(jpegCodec(), testimages::photo(200, 100).view());
+  const struct {
+    int longSide, width, height;
+  } cases[] = {{40, 50, 25},  {25, 25, 13},    {1, 25, 13},
+               {96, 100, 50}, {200, 200, 100}, {500, 200, 100}};
+  for (const auto& c : cases) {
+    int fullWidth = 0, fullHeight = 0;
+    const DecodeResult r = decodeJpegReduced(bytes, c.longSide, fullWidth, fullHeight);
+    ASSERT_TRUE(r.picture) << r.error.toStdString();
+    EXPECT_EQ(r.picture->image.width(), c.width) << c.longSide;
+    EXPECT_EQ(r.picture->image.height(), c.height) << c.longSide;
+    EXPECT_EQ(fullWidth, 200);
+    EXPECT_EQ(fullHeight, 100);
+  }
+  int fullWidth = -1, fullHeight = -1;
+  EXPECT_FALSE(
+      decodeJpegReduced(std::span(bytes).first(bytes.size() / 2), 40, fullWidth, fullHeight)
+          .picture);
+}
+
 // Fax coders write bilevel pages: dark pixels black, light ones white.
 TEST(LibraryCodecs, TiffFaxCompressionsWriteBilevelPagesThatReadAs24Bits) {
   PlaneBuffer image(19, 7, 3);

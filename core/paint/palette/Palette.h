@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "core/paint/palette/PatternImages.h"
+#include "core/paint/palette/PatternPicker.h"
 #include "kernels/color/ColorRecord.h"
 
 namespace q24 {
@@ -54,6 +55,9 @@ struct PaletteState {
   PaletteFall fall = PaletteFall::Linear;
   BackgroundTile tile;
   Texture texture;
+  // The dialogs that choose them, with their strips, kept for the run.
+  PatternPicker tilePicker{PatternKind::Tile};
+  PatternPicker texturePicker{PatternKind::Texture};
   // What a palette file's block is read into and written from.
   std::array<std::uint8_t, kPaletteFileBlockSize> fileBlock{};
 };

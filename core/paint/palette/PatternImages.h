@@ -36,6 +36,11 @@ class BackgroundTile {
   PlaneBuffer image_;
 };
 
+// The tile made of a 24-bit picture: every pixel becomes its nearest grey
+// level, (blue + green + red + 1) div 3, which is the mean rounded to nearest.
+// Throws std::bad_alloc when the memory cannot be had.
+PlaneBuffer greyTileOf(const PlaneView& picture);
+
 // The texture: a 24-bit image (bytes blue, green, red), empty until one is
 // chosen. The colour sources do their own addressing over view().
 class Texture {

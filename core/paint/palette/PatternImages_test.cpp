@@ -23,6 +23,24 @@ TEST(BackgroundTile, EmptyByDefaultAndRepeatsEveryTileSize) {
   EXPECT_FALSE(tile.active());
 }
 
+TEST(BackgroundTile, PicturesTurnToTheirNearestGrey) {
+  const struct {
+    std::uint8_t blue, green, red, grey;
+  } cases[] = {{0, 100, 200, 100},   {0, 0, 1, 0},         {0, 1, 1, 1},
+               {255, 255, 254, 255}, {255, 255, 255, 255}, {10, 20, 31, 20}};
+  PlaneBuffer picture(int(std::size(cases)), 2, 3);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::uint8_t* px = picture.view().storedRow(1) + 3 * i;
+    px[0] = cases[i].blue, px[1] = cases[i].green, px[2] = cases[i].red;
+  }
+  const PlaneBuffer grey = greyTileOf(picture.view());
+  ASSERT_EQ(grey.channels(), 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(grey.view().storedRow(1)[i], cases[i].grey) << i;
+    EXPECT_EQ(grey.view().storedRow(0)[i], 0) << "black stays black";
+  }
+}
+
 TEST(Texture, PixelsWrapLikeTheTile) {
   Texture texture;
   EXPECT_FALSE(texture.loaded());
