@@ -177,7 +177,9 @@ std::optional<double> parseParam(const ParamDecl& d, const QString& text) {
       [[fallthrough]];
     case ParamType::Int: {
       bool ok = false;
-      const long long v = t.toLongLong(&ok);
+      long long v = t.toLongLong(&ok);
+      if (ok && d.type == ParamType::Int && d.clampArguments)
+        v = std::clamp(v, (long long)d.min, (long long)d.max);
       if (!ok || v < d.min || v > d.max) return std::nullopt;
       return double(v);
     }

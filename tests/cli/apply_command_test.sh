@@ -39,8 +39,18 @@ expect 0 "" apply filter3x3 preset=Blur bias=20 "$work/in.ppm" "$work/biased.ppm
 expect 0 "" apply warp start=0,0 end=2,0 "$work/rgb.ppm" "$work/moved.ppm"
 [[ $(first_pixel "$work/moved.ppm" 3) == "255 0 0" ]] || fail "warp move: $(first_pixel "$work/moved.ppm" 3)"
 expect 0 "" apply warp kind=Ripples strength=300 start=1,1 end=3,1 "$work/in.ppm" "$work/rippled.ppm"
+# Noise: runs repeat; numbers outside a field's range are clamped into it;
+# "Mixed BF solid" paints between F and B whatever the pixel was.
+expect 0 "" apply noise kind=Marble octaves=4 scale=8 "$work/in.ppm" "$work/marble1.ppm"
+expect 0 "" apply noise kind=Marble octaves=4 scale=8 "$work/in.ppm" "$work/marble2.ppm"
+cmp -s "$work/marble1.ppm" "$work/marble2.ppm" || fail "noise does not repeat"
+expect 0 "" apply noise kind=Uniform low=-20 high=20 step=0 "$work/in.ppm" "$work/uniform.ppm"
+expect 0 "" apply noise kind=Turbulence scheme=mixedSolid seed=7 kernelWidth=5 "$work/in.ppm" "$work/solid.ppm"
+[[ $(first_pixel "$work/solid.ppm" 24) != "100 100 100" ]] || fail "noise left the image as it was"
 
 echo keep >"$work/keep.png"
+expect 2 "kernelWidth=500 is out of range 3..200" apply noise kernelWidth=500 "$work/in.ppm" "$work/keep.png"
+expect 2 "palette=" apply noise palette="$work/none.QXP" "$work/in.ppm" "$work/keep.png"
 expect 2 "end is required" apply warp kind=Ripples start=20,69 "$work/in.ppm" "$work/keep.png"
 expect 2 "kind=Mesh 2-pass is no drag warp" apply warp "kind=Mesh 2-pass" start=1,1 end=2,2 "$work/in.ppm" "$work/keep.png"
 expect 2 "strength=0 is out of range 1..1000" apply warp strength=0 start=1,1 end=2,2 "$work/in.ppm" "$work/keep.png"
