@@ -112,6 +112,13 @@ TEST_F(PatternPickerTest, TheStripTakesEveryJpgByNameAndLeavesOutWhatDoesNotRead
   tilePicker().reload(*app);
   EXPECT_EQ(tilePicker().entries().size(), 4u);
   EXPECT_EQ(port.status[0], "2 pictures left out: bad.jpg, worse.jpg");
+
+  // Pictures past the readers' limits are refused, read small or not.
+  imagefiles::pixelLimit() = 150;
+  tilePicker().reload(*app);
+  imagefiles::pixelLimit() = imagefiles::kMaxPixels;
+  EXPECT_EQ(namesOf(tilePicker()), (std::vector<QString>{"a.jpg", "d.jpg"}));
+  EXPECT_EQ(port.status[0], "4 pictures left out: b.JPG, bad.jpg, C.Jpg, worse.jpg");
 }
 
 TEST_F(PatternPickerTest, AFolderWithoutPicturesShowsMessageZero) {
