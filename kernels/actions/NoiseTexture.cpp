@@ -103,11 +103,6 @@ double roundWide(double x) {
   return std::abs(x) < 4503599627370496.0 ? double(nearest(x)) : x;
 }
 
-int clampTo(double x, int lo, int hi) {
-  if (lo >= hi) return 0;
-  return int(std::clamp(double(nearest(x)), double(lo), double(hi)));
-}
-
 class RowEvaluator {
  public:
   RowEvaluator(const NoiseTextureSettings& s, const NoiseKernel& kernel, int i, int first)
@@ -151,10 +146,11 @@ class RowEvaluator {
 };
 
 // The scheme's value of channel c before it is held to the limits.
+template <NoiseScheme Scheme>
 double schemeValue(const NoiseTextureSettings& s, double n, int k, int p, int c) {
   const auto fc = double(s.foreground[std::size_t(c)]);
   const auto bc = double(s.background[std::size_t(c)]);
-  switch (s.scheme) {
+  switch (Scheme) {
     case NoiseScheme::MixedBF:
       return double(p) * (n * fc + (1 - n) * bc) / 255.0;
     case NoiseScheme::MixedBFSolid:
@@ -169,6 +165,77 @@ double schemeValue(const NoiseTextureSettings& s, double n, int k, int p, int c)
       break;
   }
   return double(p);
+}
+
+// Rounds half to even a value inside 0..255, without branches.
+inline int roundByte(double v) {
+  const int whole = int(v);
+  const double fraction = v - whole;
+  return whole + int(fraction > 0.5) + int((fraction == 0.5) & ((whole & 1) != 0));
+}
+
+constexpr bool usesPalette(NoiseScheme scheme) {
+  return scheme == NoiseScheme::Palette || scheme == NoiseScheme::PaletteSolid;
+}
+
+// The texture values of a run of pixels coloured and held to the limits.
+// Clamping to whole limits before rounding gives what rounding first would.
+template <NoiseScheme Scheme>
+void colourClamped(const NoiseTextureSettings& s, const double* values, int count,
+                   std::uint8_t* p) {
+  if (s.lo >= s.hi) {
+    std::fill_n(p, 3 * count, std::uint8_t(0));
+    return;
+  }
+  const double lo = s.lo, hi = s.hi;
+  for (int i = 0; i < count; ++i, p += 3) {
+    const double n = values[i];
+    const int k = usesPalette(Scheme) ? roundByte(std::min(255.0, 255 * n)) : 0;
+    for (int c = 0; c < 3; ++c)
+      p[c] = std::uint8_t(roundByte(std::clamp(schemeValue<Scheme>(s, n, k, p[c], c), lo, hi)));
+  }
+}
+
+// Without "Normalize" the turbulence may pass 1 by far: its palette index
+// and its result wrap instead of being clamped.
+template <NoiseScheme Scheme>
+void colourWrapped(const NoiseTextureSettings& s, const double* values, int count,
+                   std::uint8_t* p) {
+  for (int i = 0; i < count; ++i, p += 3) {
+    const double n = values[i];
+    const int k = int(std::fmod(roundWide(255 * n), 255.0));
+    for (int c = 0; c < 3; ++c) {
+      const double v = roundWide(schemeValue<Scheme>(s, n, k, p[c], c));
+      p[c] = std::uint8_t(wrapWide(roundWide(n * v), s.lo, s.hi));
+    }
+  }
+}
+
+template <NoiseScheme Scheme>
+void colourRun(const NoiseTextureSettings& s, bool wraps, const double* values, int count,
+               std::uint8_t* p) {
+  if (wraps)
+    colourWrapped<Scheme>(s, values, count, p);
+  else
+    colourClamped<Scheme>(s, values, count, p);
+}
+
+void colour(const NoiseTextureSettings& s, bool wraps, const double* values, int count,
+            std::uint8_t* p) {
+  switch (s.scheme) {
+    case NoiseScheme::MixedBF:
+      return colourRun<NoiseScheme::MixedBF>(s, wraps, values, count, p);
+    case NoiseScheme::MixedBFSolid:
+      return colourRun<NoiseScheme::MixedBFSolid>(s, wraps, values, count, p);
+    case NoiseScheme::Palette:
+      return colourRun<NoiseScheme::Palette>(s, wraps, values, count, p);
+    case NoiseScheme::PaletteSolid:
+      return colourRun<NoiseScheme::PaletteSolid>(s, wraps, values, count, p);
+    case NoiseScheme::Intensity:
+      return colourRun<NoiseScheme::Intensity>(s, wraps, values, count, p);
+    case NoiseScheme::SaveAsMask:
+      return;
+  }
 }
 
 }  // namespace
@@ -204,23 +271,13 @@ void noiseTextureRow(const NoiseTextureSettings& s, const NoiseKernel& kernel, i
                      int end, std::uint8_t* pixels) {
   if (s.scheme == NoiseScheme::SaveAsMask || first >= end || kernel.empty()) return;
   RowEvaluator row(s, kernel, i, first);
-  // Without "Normalize" the turbulence may pass 1 by far: its palette index
-  // and its result wrap instead of being clamped.
   const bool wraps = s.kind == NoiseKind::Turbulence && !s.normalize;
-  for (int j = first; j < end; ++j) {
-    const double n = row.value(j);
-    std::uint8_t* p = pixels + 3 * (j - first);
-    if (wraps) {
-      const int k = int(std::fmod(roundWide(255 * n), 255.0));
-      for (int c = 0; c < 3; ++c) {
-        const double v = roundWide(schemeValue(s, n, k, p[c], c));
-        p[c] = std::uint8_t(wrapWide(roundWide(n * v), s.lo, s.hi));
-      }
-    } else {
-      const int k = int(std::min<std::int64_t>(255, nearest(255 * n)));
-      for (int c = 0; c < 3; ++c)
-        p[c] = std::uint8_t(clampTo(schemeValue(s, n, k, p[c], c), s.lo, s.hi));
-    }
+  constexpr int kRun = 256;
+  double values[kRun];
+  for (int j0 = first; j0 < end; j0 += kRun) {
+    const int count = std::min(kRun, end - j0);
+    for (int k = 0; k < count; ++k) values[k] = row.value(j0 + k);
+    colour(s, wraps, values, count, pixels + 3 * std::ptrdiff_t(j0 - first));
   }
 }
 
