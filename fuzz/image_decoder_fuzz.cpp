@@ -39,6 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)tiffPageCount(bytes);
       (void)readTiffPages(bytes);
       break;
+    case ImageFormat::Jpeg: {
+      // The thumbnail read: decoded at a reduced scale.
+      int width = 0, height = 0;
+      const DecodeResult small = decodeJpegReduced(bytes, 96, width, height);
+      if (small.picture && small.picture->image.width() > width) __builtin_trap();
+      break;
+    }
     case ImageFormat::Avi:
       (void)aviFrameCount(bytes);
       (void)readAviFrames(bytes, 4);
