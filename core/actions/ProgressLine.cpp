@@ -27,6 +27,7 @@ bool ProgressLine::beginRow(int row) {
   const bool escape = app_.ui().escapePressed();
   if (escape && row > 0) {
     aborted_ = true;
+    ++app_.actions.passesStopped;
     app_.refreshView();
     app_.setCursor(CursorKind::Default);
     finish();

@@ -33,6 +33,7 @@ App::App(UiPort& port) : port_(&port) {
         std::uint32_t(i) | std::uint32_t(i) << 8 | std::uint32_t(i) << 16;
   directories = defaultDirectories(dataHomeDir());
   userFiles.setDirectory(directories.imageUser);
+  registerMacroFiles(*this);
   registerSettings();
   registerResetGroups();
 }

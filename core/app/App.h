@@ -10,6 +10,7 @@
 #include "core/app/MouseInput.h"
 #include "core/app/ShellState.h"
 #include "core/app/UiPort.h"
+#include "core/macros/MacroTable.h"
 #include "core/pages/ImageFileState.h"
 #include "core/pages/PageTable.h"
 #include "core/pages/clipboard/ClipboardState.h"
@@ -97,6 +98,7 @@ class App {
   SettingsStore settingsStore;
   ResetGroups resetGroups;
   UserFiles userFiles;
+  MacroState macros;
   AppHooks hooks;
 
   // Start-up (first show of the main window) and the close request.

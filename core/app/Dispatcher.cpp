@@ -6,6 +6,7 @@
 
 #include "core/app/App.h"
 #include "core/app/PendingCommands.h"
+#include "core/macros/MacroTable.h"
 #include "core/pages/FileCommands.h"
 #include "core/pages/NewImage.h"
 #include "core/pages/PageOps.h"
@@ -131,7 +132,7 @@ const CommandRow kRows[] = {
        a.actions.synchronize = !a.actions.synchronize;
        a.commands.setChecked(QStringLiteral("SyncItem"), a.actions.synchronize);
      }},
-    {204, kAlways, -1, -1, [](App& a, int) { pending::macros(a); }},
+    {204, kAlways, -1, -1, [](App& a, int) { openMacroWindow(a); }},
     {310, kAlways, -1, -1, [](App& a, int) { toggleToolbarSide(a); }},
     {311, kAlways, -1, -1, [](App& a, int) { togglePageTabs(a); }},
 };

@@ -15,7 +15,7 @@ struct PendingCommand {
 
 // By subsystem: printing; masks; help; two-image operations; hidden data;
 // filter plug-ins; whole-image operations; sequences; browse and slide show;
-// macros; selections and special shapes; plug-in libraries.
+// selections and special shapes; plug-in libraries.
 constexpr PendingCommand kPending[] = {
     {nullptr, 6},
     {nullptr, 18},
@@ -36,7 +36,6 @@ constexpr PendingCommand kPending[] = {
     {nullptr, 92},
     {nullptr, 93},
     {nullptr, 94},
-    {nullptr, 204},
     {"marqueeClick", 204},
     {"marqueeClick", 205},
     {"marqueeClick", 206},
@@ -90,7 +89,6 @@ void closeSequence(App&) {}
 void browse(App&) {}
 void slideShow(App&) {}
 void maskCommand(App&, int) {}
-void macros(App&) {}
 void shapeMode(App&, int) {}
 void browsePlugins(App&, int) {}
 

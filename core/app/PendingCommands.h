@@ -29,7 +29,6 @@ void closeSequence(App&);
 void browse(App&);
 void slideShow(App&);
 void maskCommand(App&, int tag);
-void macros(App&);
 void shapeMode(App&, int tag);
 void browsePlugins(App&, int tag);
 }  // namespace pending

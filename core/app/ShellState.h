@@ -122,6 +122,9 @@ struct ActionState {
   // The press of an interactive category's drag and the page it began on.
   QPoint dragStart;
   const void* dragPage = nullptr;
+  // Progress lines stopped by Esc so far; a macro run ends when a step's
+  // pass was stopped.
+  std::uint64_t passesStopped = 0;
 };
 
 }  // namespace q24
