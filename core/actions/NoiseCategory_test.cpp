@@ -91,6 +91,11 @@ TEST_F(NoiseCategoryTest, SaveAsMaskFillsTheMaskAndLeavesTheImage) {
     EXPECT_EQ(page().maskBounds, (MaskBounds{0, 20, 0, 30}));
     EXPECT_EQ(at(4, 4), (Bgr{200, 200, 200}));
   }
+  // A stroke leaves both alone.
+  page().mask.fill(0);
+  strokeLine(5, 10, 20);
+  EXPECT_EQ(page().mask.view().pixel(11, 10)[0], 0);
+  EXPECT_EQ(at(11, 10), (Bgr{200, 200, 200}));
 }
 
 TEST_F(NoiseCategoryTest, MaskLevelBlendsTheNoiseOverTheImageAsItWas) {

@@ -161,14 +161,23 @@ class NoisePass final : public ActionPass {
     NoiseWalker walker(walkSettingsOf(o_), page_.image.view(), region, target, left, top,
                        programRandom(), [&app] { return app.ui().escapePressed(); });
     if (!progressLine) {
-      for (int r = 0; r < walker.originRows() && walker.walkOriginRow(); ++r) {
-      }
+      for (int r = 0; r < walker.originRows(); ++r)
+        if (!walker.walkOriginRow()) return stoppedWithinARow();
       return;
     }
     ProgressLine progress(app_, walker.originRows());
-    for (int r = 0; r < walker.originRows(); ++r)
-      if (!progress.beginRow(r) || !walker.walkOriginRow()) return;
+    for (int r = 0; r < walker.originRows(); ++r) {
+      if (!progress.beginRow(r)) return;
+      if (!walker.walkOriginRow()) return stoppedWithinARow();
+    }
     progress.finish();
+  }
+
+  // Esc ended the walks between two polls rather than between rows: the
+  // pass counts as stopped all the same.
+  void stoppedWithinARow() {
+    ++app_.actions.passesStopped;
+    app_.refreshView();
   }
 
   App& app_;
@@ -199,13 +208,19 @@ void textureIntoMask(App& app, const NoiseOptions& o) {
   app.refreshView();
 }
 
-std::unique_ptr<ActionPass> prepareNoise(App& app, ApplyPath) {
+std::unique_ptr<ActionPass> prepareNoise(App& app, ApplyPath path) {
   NoiseOptions o = blockOf(app);
   clampParams(&o, noiseParams());
   if (o.isTexture() && app.actions.noiseKernel.empty())
     rebuildNoiseKernel(app, kNoiseKernelDefault, kNoiseKernelDefault);
   if (o.isTexture() && NoiseScheme(o.scheme) == NoiseScheme::SaveAsMask) {
-    textureIntoMask(app, o);
+    // The mask is made for the whole image at once; a brush has nothing of
+    // it to paint.
+    if (path == ApplyPath::Brush)
+      app.setStatus(0,
+                    QStringLiteral("\"Save as mask\" makes the mask with Image, Contour or Mask"));
+    else
+      textureIntoMask(app, o);
     return nullptr;
   }
   return std::make_unique<NoisePass>(app, o);
