@@ -7,65 +7,13 @@
 #include <new>
 
 #include "core/app/App.h"
-#include "core/pages/PlaneImages.h"
-#include "core/pages/imagefiles/FormatRegistry.h"
+#include "core/pages/Thumbnails.h"
 #include "core/pages/imagefiles/ImageIO.h"
-#include "core/pages/imagefiles/LibraryCodecs.h"
 
 namespace q24 {
 namespace {
 
 const QString kMaskTileItem = QStringLiteral("MaskTile");
-
-struct SmallPicture {
-  QImage image;   // null when the file did not read
-  int width = 0;  // the file's own size
-  int height = 0;
-  QString error;
-};
-
-// A picture file read with its longer side at most `longSide`. JPEG content
-// is decoded at a reduced scale; other content (a file misnamed ".jpg") is
-// read whole and scaled. The readers' size limits hold as on open.
-SmallPicture readSmall(const QString& path, int longSide) {
-  SmallPicture out;
-  try {
-    const imagefiles::FileBytes file(path);
-    if (!file.ok()) {
-      out.error = file.error();
-      return out;
-    }
-    imagefiles::DecodeResult decoded;
-    if (imagefiles::jpegCodec().sniff(file.bytes())) {
-      decoded = imagefiles::decodeJpegReduced(file.bytes(), longSide, out.width, out.height);
-    } else if (const imagefiles::Codec* codec =
-                   imagefiles::codecFor(imagefiles::detectFormat(file.bytes(), path))) {
-      decoded = codec->decode(file.bytes());
-      if (decoded.picture) {
-        out.width = decoded.picture->image.width();
-        out.height = decoded.picture->image.height();
-      }
-    } else {
-      out.error = QStringLiteral("unknown image format");
-      return out;
-    }
-    if (!decoded.picture || decoded.picture->image.empty()) {
-      out.error = decoded.error.isEmpty() ? QStringLiteral("cannot decode") : decoded.error;
-      return out;
-    }
-    QImage image = imageFromPlane(decoded.picture->image.view());
-    if (!image.isNull() && std::max(image.width(), image.height()) > longSide)
-      image = image.scaled(longSide, longSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (image.isNull()) {
-      out.error = QStringLiteral("out of memory");
-      return out;
-    }
-    out.image = std::move(image);
-  } catch (const std::bad_alloc&) {
-    out.error = QStringLiteral("out of memory");
-  }
-  return out;
-}
 
 // The "*.jpg" files of a folder, any case, ordered by name.
 QFileInfoList jpegFilesOf(const QDir& dir) {
@@ -128,7 +76,7 @@ void PatternPicker::reload(App& app) {
   QStringList leftOut;
   QString firstError;
   for (const QFileInfo& info : files) {
-    SmallPicture small = readSmall(info.absoluteFilePath(), kThumbnailSide);
+    Thumbnail small = readThumbnail(info.absoluteFilePath(), kThumbnailSide);
     if (small.image.isNull()) {
       if (leftOut.isEmpty()) firstError = small.error;
       leftOut.append(info.fileName());
@@ -170,7 +118,7 @@ QString PatternPicker::indexText() const {
 
 QImage PatternPicker::chosenPicture(int longSide) const {
   if (selected_ == kNone) return {};
-  return readSmall(entries_[std::size_t(selected_)].path, std::max(longSide, 1)).image;
+  return readThumbnail(entries_[std::size_t(selected_)].path, longSide).image;
 }
 
 void PatternPicker::close(App& app) {
