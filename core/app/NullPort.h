@@ -18,7 +18,7 @@ class NullPort : public UiPort {
     return std::nullopt;
   }
   std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&,
-                                        const QString&, int&) override {
+                                        const QString&, int&, bool) override {
     return std::nullopt;
   }
   std::optional<QString> chooseFolder(const QString&, const QString&) override {

@@ -55,6 +55,10 @@ struct ShellState {
   // parameter dialog that opens it sets it first.
   int userSaveKind = 0;
 
+  // The save-image dialog shows its preview pane; the preferences set it,
+  // and every run starts with it on.
+  bool saveDialogPreview = true;
+
   std::array<QString, kStatusPanels> statusTexts{QStringLiteral("Quorvia_24 running...."),
                                                  QStringLiteral("X =  Y ="),
                                                  QString(),

@@ -50,14 +50,16 @@ class UiPort {
 
   virtual std::optional<ColorRecord> chooseColor(const ColorRecord& initial) = 0;
   virtual std::optional<FontSpec> chooseFont(const FontSpec& initial) = 0;
+  // The open dialog shows a preview of the highlighted file.
   virtual std::optional<QString> chooseOpenFile(const QString& caption, const QString& filter,
                                                 const QString& folder) = 0;
   // `filterIndex` comes in as the filter to show first (the entries of the
   // "Description|patterns|..." filter, from 0; -1 for none) and goes out as
-  // the one the user chose.
+  // the one the user chose. With `preview` the dialog shows a preview of the
+  // highlighted file.
   virtual std::optional<QString> chooseSaveFile(const QString& caption, const QString& filter,
                                                 const QString& folder, const QString& fileName,
-                                                int& filterIndex) = 0;
+                                                int& filterIndex, bool preview) = 0;
   virtual std::optional<QString> chooseFolder(const QString& caption, const QString& folder) = 0;
   // One entry of a list (a scanner, ...); the index, or nothing on Cancel.
   virtual std::optional<int> chooseItem(const QString& /*caption*/, const QStringList& /*items*/,

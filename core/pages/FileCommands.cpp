@@ -174,8 +174,9 @@ void saveImage(App& app, bool saveAs) {
   params = app.imageFiles.formatParameters;
   const QString& filter = imagefiles::saveFilter();
   int filterIndex = filterIndexForName(filter, presetName);
-  const std::optional<QString> chosen = app.ui().chooseSaveFile(
-      QStringLiteral("Save As"), filter, app.directories.imageSave, presetName, filterIndex);
+  const std::optional<QString> chosen =
+      app.ui().chooseSaveFile(QStringLiteral("Save As"), filter, app.directories.imageSave,
+                              presetName, filterIndex, app.shell.saveDialogPreview);
   if (!chosen || chosen->isEmpty()) return;
   const QString path = completeSavePath(*chosen, filter, filterIndex);
   app.ui().repaint(-1);

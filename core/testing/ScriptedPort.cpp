@@ -62,13 +62,18 @@ std::optional<QString> ScriptedPort::chooseOpenFile(const QString&, const QStrin
 
 std::optional<QString> ScriptedPort::chooseSaveFile(const QString&, const QString& filter,
                                                     const QString& folder, const QString& fileName,
-                                                    int& filterIndex) {
-  fileRequests.push_back({filter, folder, fileName, filterIndex});
+                                                    int& filterIndex, bool preview) {
+  fileRequests.push_back({filter, folder, fileName, filterIndex, preview});
   if (!saveFilterAnswers.empty()) {
     filterIndex = saveFilterAnswers.front();
     saveFilterAnswers.pop_front();
   }
   return nextAnswer(saveFileAnswers);
+}
+
+std::optional<QString> ScriptedPort::chooseFolder(const QString& caption, const QString& folder) {
+  folderRequests.push_back({caption, folder});
+  return nextAnswer(folderAnswers);
 }
 
 std::optional<int> ScriptedPort::chooseItem(const QString&, const QStringList& items, int) {

@@ -28,6 +28,7 @@ class ScriptedPort : public UiPort {
   std::deque<std::optional<QString>> openFileAnswers;
   std::deque<std::optional<QString>> saveFileAnswers;
   std::deque<std::optional<int>> itemAnswers;
+  std::deque<std::optional<QString>> folderAnswers;
   // The filter the user picks in the save dialog (an empty queue keeps the
   // one shown first).
   std::deque<int> saveFilterAnswers;
@@ -36,9 +37,15 @@ class ScriptedPort : public UiPort {
     QString folder;
     QString fileName;
     int filterIndex = -1;  // shown first
+    bool preview = false;  // the save dialog's preview pane
   };
   std::vector<FileRequest> fileRequests;
   std::vector<QStringList> itemLists;
+  struct FolderRequest {
+    QString caption;
+    QString folder;  // where the chooser starts
+  };
+  std::vector<FolderRequest> folderRequests;
 
   // The system clipboard of a test: nothing, or one picture.
   std::optional<QImage> clipboard;
@@ -91,11 +98,9 @@ class ScriptedPort : public UiPort {
                                         const QString& folder) override;
   std::optional<QString> chooseSaveFile(const QString&, const QString& filter,
                                         const QString& folder, const QString& fileName,
-                                        int& filterIndex) override;
+                                        int& filterIndex, bool preview) override;
   std::optional<int> chooseItem(const QString&, const QStringList& items, int current) override;
-  std::optional<QString> chooseFolder(const QString&, const QString&) override {
-    return std::nullopt;
-  }
+  std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
   std::optional<PasteResizedChoice> askPasteResized(const PasteSizes& sizes) override;
   std::optional<PastePositionedChoice> askPastePositioned(const PasteSizes& sizes) override;
   void runPatternDialog(App& app, PatternPicker& picker) override;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 
 #include "gui/app/FileFilter.h"
+#include "gui/app/PreviewFileDialog.h"
 #include "gui/app/TSDIAppForm.h"
 #include "gui/dialogs/TPastePositioned.h"
 #include "gui/dialogs/TPasteResized.h"
@@ -109,22 +110,35 @@ std::optional<FontSpec> QtUiPort::chooseFont(const FontSpec& initial) {
 
 std::optional<QString> QtUiPort::chooseOpenFile(const QString& caption, const QString& filter,
                                                 const QString& folder) {
-  const QString file =
-      QFileDialog::getOpenFileName(dialogParent(), caption, folder, dialogFileFilter(filter));
-  if (file.isEmpty()) return std::nullopt;
-  return file;
+  PreviewFileDialog dialog(dialogParent(), caption, folder, dialogFileFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
 }
 
 std::optional<QString> QtUiPort::chooseSaveFile(const QString& caption, const QString& filter,
                                                 const QString& folder, const QString& fileName,
-                                                int& filterIndex) {
+                                                int& filterIndex, bool preview) {
   const QString start = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
   const QString filters = dialogFileFilter(filter);
   const QStringList entries = filters.split(QStringLiteral(";;"));
   QString selected =
       filterIndex >= 0 && filterIndex < entries.size() ? entries[filterIndex] : QString();
-  const QString file =
-      QFileDialog::getSaveFileName(dialogParent(), caption, start, filters, &selected);
+  QString file;
+  if (preview) {
+    PreviewFileDialog dialog(dialogParent(), caption, folder, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+    dialog.selectFile(fileName);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      file = dialog.selectedFiles().front();
+      selected = dialog.selectedNameFilter();
+    }
+  } else {
+    file = QFileDialog::getSaveFileName(dialogParent(), caption, start, filters, &selected);
+  }
   if (file.isEmpty()) return std::nullopt;
   filterIndex = int(entries.indexOf(selected));
   return file;

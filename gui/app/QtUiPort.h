@@ -32,7 +32,7 @@ class QtUiPort : public UiPort {
                                         const QString& folder) override;
   std::optional<QString> chooseSaveFile(const QString& caption, const QString& filter,
                                         const QString& folder, const QString& fileName,
-                                        int& filterIndex) override;
+                                        int& filterIndex, bool preview) override;
   std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
   std::optional<int> chooseItem(const QString& caption, const QStringList& items,
                                 int current) override;
