@@ -12,7 +12,7 @@ namespace q24 {
 namespace {
 
 // The dialogs the window has no form for yet.
-const std::set<int> kFormless{1, 3, 4, 5, 14, 18, 19, 24, 25, 26};
+const std::set<int> kFormless{1, 3, 5, 14, 18, 19, 24, 25, 26};
 
 class PendingCommandsTest : public AppFixture {
  protected:

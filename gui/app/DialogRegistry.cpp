@@ -10,6 +10,7 @@
 #include "gui/paint/TShadowForm.h"
 #include "gui/paint/TTextForm.h"
 #include "gui/regions/TContureForm.h"
+#include "gui/settings/TGeneralParams.h"
 #include "gui/settings/TUserSave.h"
 #include "gui/wholeimage/TConvertBWForm.h"
 #include "gui/wholeimage/TDecrColors.h"
@@ -34,6 +35,7 @@ std::unique_ptr<QDialog> DialogRegistry::create(int number, App& app, QWidget* p
 
 void registerFormDialogs(DialogRegistry& registry) {
   TNewImage::registerIn(registry);
+  TGeneralParams::registerIn(registry);
   TUserSave::registerIn(registry);
   TZoomForm::registerIn(registry);
   TRestrictForm::registerIn(registry);

@@ -162,7 +162,16 @@ TEST_F(MainWindowTest, StartUpLeavesImageCommandsOffAndSetsTheTitle) {
   EXPECT_FALSE(widget(QStringLiteral("AppImage"))->isEnabled());
   EXPECT_TRUE(widget(QStringLiteral("createnew"))->isEnabled());
   EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("MaskTile"))->isEnabled());
-  EXPECT_FALSE(port.runDialog(4, app)) << "no form registered for the preferences yet";
+}
+
+TEST_F(MainWindowTest, PreferencesOpenTheirForm) {
+  QString shown;
+  testing::whenModalShown([&shown](QWidget* modal) {
+    shown = modal->objectName();
+    modal->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+  });
+  app.settingsClick(7);
+  EXPECT_EQ(shown, "GeneralParams");
 }
 
 TEST_F(MainWindowTest, ImagesMenuNeedsTwoPagesAndClosingTheLastTurnsEverythingOff) {
