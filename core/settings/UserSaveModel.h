@@ -24,8 +24,13 @@ class UserSaveModel {
   // The description of the file named by the combo text; "?" when there is none.
   QString descriptionFor(const QString& fileNameText) const;
   // Saves the current parameters under the name, then rescans the lists (also
-  // after a failure, so the lists match the folder).
-  UserFiles::SaveResult accept(const QString& fileNameText, const QString& descriptionText);
+  // after a failure, so the lists match the folder). CannotWrite puts the
+  // system's reason in `reason` when asked.
+  UserFiles::SaveResult accept(const QString& fileNameText, const QString& descriptionText,
+                               QString* reason = nullptr);
+  // What the dialog says when accept() did not save.
+  QString failureMessage(UserFiles::SaveResult result, const QString& fileNameText,
+                         const QString& reason) const;
 
  private:
   UserFiles& files_;

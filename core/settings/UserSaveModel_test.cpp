@@ -1,5 +1,6 @@
 #include "core/settings/UserSaveModel.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,24 @@ TEST(UserSaveModel, AcceptSavesAndRefreshesTheLists) {
   const UserSaveModel unknown(files, 12);
   EXPECT_EQ(unknown.caption(), "");
   EXPECT_TRUE(unknown.fileNames().isEmpty());
+}
+
+TEST(UserSaveModel, AFailedSaveSaysWhy) {
+  QTemporaryDir tmp;
+  UserFiles files(tmp.path());
+  std::array<std::uint8_t, 132> twist{};
+  files.setBlock(kUserKindTwist, [&] { return std::vector<std::span<std::uint8_t>>{twist}; });
+  UserSaveModel model(files, kUserKindTwist);
+  // A folder where the file would go: even root cannot write it.
+  ASSERT_TRUE(QDir(tmp.path()).mkdir("Sepia.C44"));
+  QString reason;
+  ASSERT_EQ(model.accept("Sepia", "warm", &reason), UserFiles::SaveResult::CannotWrite);
+  EXPECT_FALSE(reason.isEmpty());
+  EXPECT_EQ(model.failureMessage(UserFiles::SaveResult::CannotWrite, " Sepia ", reason),
+            QStringLiteral("The file \"Sepia.C44\" could not be written in %1: %2.")
+                .arg(tmp.path(), reason));
+  EXPECT_EQ(model.failureMessage(UserFiles::SaveResult::BadName, "../x", {}),
+            "\"../x\" cannot be used as a file name.");
 }
 
 }  // namespace

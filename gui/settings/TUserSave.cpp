@@ -21,7 +21,7 @@ void TUserSave::registerIn(DialogRegistry& registry) {
 }
 
 TUserSave::TUserSave(App& app, QWidget* parent)
-    : QDialog(parent), app_(app), model_(app.userFiles, app.shell.userSaveKind) {
+    : QDialog(parent), model_(app.userFiles, app.shell.userSaveKind) {
   setObjectName(QStringLiteral("UserSave"));
   setWindowTitle(model_.caption());
   setFixedSize(kWidth, kHeight);
@@ -60,21 +60,14 @@ TUserSave::TUserSave(App& app, QWidget* parent)
 
 void TUserSave::accept() {
   const QString name = fileName_->currentText();
-  switch (model_.accept(name, description_->text())) {
-    case UserFiles::SaveResult::Saved:
-      QDialog::accept();
-      return;
-    case UserFiles::SaveResult::BadName:
-      QMessageBox::warning(this, QStringLiteral("Quorvia_24"),
-                           QStringLiteral("\"%1\" cannot be used as a file name.").arg(name));
-      return;
-    case UserFiles::SaveResult::CannotWrite:
-      QMessageBox::warning(
-          this, QStringLiteral("Quorvia_24"),
-          QStringLiteral("The file \"%1%2\" could not be written in %3.")
-              .arg(name.trimmed(), model_.extension(), app_.userFiles.directory()));
-      return;
+  QString reason;
+  const UserFiles::SaveResult result = model_.accept(name, description_->text(), &reason);
+  if (result == UserFiles::SaveResult::Saved) {
+    QDialog::accept();
+    return;
   }
+  QMessageBox::warning(this, QStringLiteral("Quorvia_24"),
+                       model_.failureMessage(result, name, reason));
 }
 
 }  // namespace q24

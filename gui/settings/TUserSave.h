@@ -26,7 +26,6 @@ class TUserSave : public QDialog {
   void accept() override;
 
  private:
-  App& app_;
   UserSaveModel model_;
   QComboBox* fileName_ = nullptr;
   QLineEdit* description_ = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/settings/TUserSave.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -70,6 +71,17 @@ TEST_F(UserSaveTest, FailedSaveIsReportedAndTheDialogStays) {
   acceptNextModal(&warning);
   pressOk(dialog);
   EXPECT_TRUE(warning.contains(QStringLiteral("../outside")));
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+  // A file that cannot be written: the message names the system's reason.
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Taken.C44")));
+  fileName(dialog)->setEditText(QStringLiteral("Taken"));
+  acceptNextModal(&warning);
+  pressOk(dialog);
+  const QString start =
+      QStringLiteral("The file \"Taken.C44\" could not be written in %1: ").arg(folder.path());
+  EXPECT_TRUE(warning.startsWith(start)) << warning.toStdString();
+  EXPECT_GT(warning.size(), start.size() + 1) << warning.toStdString();
   EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
