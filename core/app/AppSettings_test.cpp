@@ -87,6 +87,13 @@ TEST_F(AppSettingsTest, FirstRunWritesEveryKeyWithItsDefaultAtAConfirmedClose) {
   for (const auto& d : defaults)
     EXPECT_EQ(ini.value(d.section, d.key), d.value) << d.section << "/" << d.key;
   EXPECT_FALSE(QFile::exists(backupPath()));
+  // With Q24_FUZZ_SEEDS naming a folder, this file is the settings fuzzer's
+  // first seed.
+  if (const QString seeds = qEnvironmentVariable("Q24_FUZZ_SEEDS"); !seeds.isEmpty()) {
+    QDir().mkpath(seeds + "/settings");
+    QFile::remove(seeds + "/settings/program-written.ini");
+    EXPECT_TRUE(QFile::copy(settingsPath(), seeds + "/settings/program-written.ini"));
+  }
 }
 
 // Every bound value is within its declared range after a first run, and

@@ -10,11 +10,26 @@
 namespace q24 {
 namespace {
 
+// Case folding maps each UTF-16 unit to one unit: names of different
+// lengths never match.
 bool sameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// What trimmed() would change.
+bool blankAtAnEnd(QStringView text) {
+  return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+}
+
+bool hasEscapedCharacters(QStringView text) {
+  for (const QChar c : text)
+    if (c == QLatin1Char('\\') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) return true;
+  return false;
 }
 
 QString escapeValue(const QString& value) {
+  if (!hasEscapedCharacters(value) && !blankAtAnEnd(value) && !value.startsWith(QLatin1Char('"')))
+    return value;
   QString out;
   out.reserve(value.size());
   for (const QChar c : value) {
@@ -28,7 +43,7 @@ QString escapeValue(const QString& value) {
       out += c;
     }
   }
-  const bool needsQuotes = out != out.trimmed() || out.startsWith(QLatin1Char('"'));
+  const bool needsQuotes = blankAtAnEnd(out) || out.startsWith(QLatin1Char('"'));
   return needsQuotes ? QLatin1Char('"') + out + QLatin1Char('"') : out;
 }
 
@@ -37,6 +52,7 @@ QString escapeValue(const QString& value) {
 QString unescapeValue(QString text) {
   if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
     text = text.mid(1, text.size() - 2);
+  if (!text.contains(QLatin1Char('\\'))) return text;
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -64,7 +80,7 @@ QString unescapeValue(QString text) {
 // A key that reads back as itself: one line, no '=', not taken for a header
 // or a comment, no blanks at either end.
 bool writableKey(const QString& key) {
-  return !key.isEmpty() && key == key.trimmed() && !key.contains(QLatin1Char('=')) &&
+  return !key.isEmpty() && !blankAtAnEnd(key) && !key.contains(QLatin1Char('=')) &&
          !key.contains(QLatin1Char('\n')) && !key.startsWith(QLatin1Char('[')) &&
          !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('#'));
 }
@@ -75,15 +91,20 @@ IniFile IniFile::parse(const QByteArray& utf8) {
   QByteArrayView bytes(utf8);
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
 
+  // Decoded at once: a broken sequence never swallows the '\n' after it, so the
+  // text's lines are the bytes' lines, whose validity each value keeps.
+  const QString text = QString::fromUtf8(bytes);
+  QStringView rest(text);
   IniFile ini;
   Section* current = nullptr;  // keys before the first header belong nowhere
   while (!bytes.isEmpty()) {
     const qsizetype end = bytes.indexOf('\n');
     const QByteArrayView lineBytes = end < 0 ? bytes : bytes.first(end);
     bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
-    // A line is decoded on its own, so a broken sequence marks only its own value.
-    const QString text = QString::fromUtf8(lineBytes);
-    QStringView line = QStringView(text).trimmed();  // also drops the '\r' of CRLF
+    const qsizetype textEnd = rest.indexOf(QLatin1Char('\n'));
+    QStringView line = textEnd < 0 ? rest : rest.first(textEnd);
+    rest = textEnd < 0 ? QStringView() : rest.sliced(textEnd + 1);
+    line = line.trimmed();  // also drops the '\r' of CRLF
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
       continue;
     if (line.startsWith(QLatin1Char('['))) {
@@ -112,15 +133,27 @@ IniFile IniFile::parse(const QByteArray& utf8) {
 }
 
 QByteArray IniFile::serialise() const {
+  qsizetype size = 0;
+  for (const Section& section : sections_) {
+    size += section.name.size() + 4;
+    for (const Entry& entry : section.entries) size += entry.key.size() + entry.value.size() + 4;
+  }
   QString text;
+  text.reserve(size + size / 8);  // escapes and quotes are rare
   bool first = true;
   for (const Section& section : sections_) {
     if (!first) text += QLatin1Char('\n');
     first = false;
-    text += QLatin1Char('[') + section.name + QLatin1String("]\n");
-    for (const Entry& entry : section.entries)
-      if (writableKey(entry.key))
-        text += entry.key + QLatin1Char('=') + escapeValue(entry.value) + QLatin1Char('\n');
+    text += QLatin1Char('[');
+    text += section.name;
+    text += QLatin1String("]\n");
+    for (const Entry& entry : section.entries) {
+      if (!writableKey(entry.key)) continue;
+      text += entry.key;
+      text += QLatin1Char('=');
+      text += escapeValue(entry.value);
+      text += QLatin1Char('\n');
+    }
   }
   return text.toUtf8();
 }
@@ -164,23 +197,52 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
 }
 
 std::optional<IniFile::Value> IniFile::lookup(const QString& section, const QString& key) const {
-  const Section* found = findSection(section);
-  if (found == nullptr) return std::nullopt;
-  for (const Entry& entry : found->entries)
-    if (sameName(entry.key, key)) return Value{entry.value, entry.validUtf8};
-  return std::nullopt;
+  Cursor cursor;
+  return lookup(section, key, cursor);
+}
+
+std::optional<IniFile::Value> IniFile::lookup(const QString& section, const QString& key,
+                                              Cursor& cursor) const {
+  if (cursor.section >= sections_.size() || !sameName(sections_[cursor.section].name, section)) {
+    const Section* found = findSection(section);
+    if (found == nullptr) return std::nullopt;
+    cursor.section = std::size_t(found - sections_.data());
+    cursor.entry = 0;
+  }
+  const std::vector<Entry>& entries = sections_[cursor.section].entries;
+  std::size_t at = cursor.entry;
+  if (at >= entries.size() || !sameName(entries[at].key, key)) {
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Entry& e) { return sameName(e.key, key); });
+    if (found == entries.end()) return std::nullopt;
+    at = std::size_t(found - entries.begin());
+  }
+  cursor.entry = at + 1;
+  return Value{entries[at].value, entries[at].validUtf8};
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
-  Section& target = sectionFor(section);
-  for (Entry& entry : target.entries) {
-    if (sameName(entry.key, key)) {
-      entry.value = value;
-      entry.validUtf8 = true;
-      return;
-    }
+  Cursor cursor;
+  setValue(section, key, value, cursor);
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value,
+                       Cursor& cursor) {
+  if (cursor.section >= sections_.size() || !sameName(sections_[cursor.section].name, section)) {
+    cursor.section = std::size_t(&sectionFor(section) - sections_.data());
+    cursor.entry = 0;
   }
-  target.entries.push_back({key, value, true});
+  std::vector<Entry>& entries = sections_[cursor.section].entries;
+  std::size_t at = cursor.entry;
+  if (at >= entries.size() || !sameName(entries[at].key, key)) {
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Entry& e) { return sameName(e.key, key); });
+    at = std::size_t(found - entries.begin());
+    if (found == entries.end()) entries.push_back({key, QString(), true});
+  }
+  entries[at].value = value;
+  entries[at].validUtf8 = true;
+  cursor.entry = at + 1;
 }
 
 bool IniFile::hasSection(const QString& section) const {

@@ -42,6 +42,14 @@ class IniFile {
   std::optional<QString> value(const QString& section, const QString& key) const;
   std::optional<Value> lookup(const QString& section, const QString& key) const;
   void setValue(const QString& section, const QString& key, const QString& value);
+  // Where the last lookup or setValue found its key. Going through the keys in
+  // the order they were written, each is found at once.
+  struct Cursor {
+    std::size_t section = 0;
+    std::size_t entry = 0;
+  };
+  std::optional<Value> lookup(const QString& section, const QString& key, Cursor& cursor) const;
+  void setValue(const QString& section, const QString& key, const QString& value, Cursor& cursor);
   bool hasSection(const QString& section) const;
   void removeSection(const QString& section);
   QStringList sectionNames() const;

@@ -100,6 +100,35 @@ TEST(IniFile, KeepsInsertionOrderAndTheCaseFirstWritten) {
   EXPECT_EQ(ini.sectionNames(), QStringList({"Brushes"}));
 }
 
+// A cursor only speeds up keys taken in their written order; any other order
+// finds the same values and writes the same file.
+TEST(IniFile, CursorsFindKeysInAnyOrder) {
+  const IniFile ini = IniFile::parse("[A]\nx=1\ny=2\n[B]\nz=\xC3\n[a]\nw=4\n");
+  IniFile::Cursor cursor;
+  const struct {
+    const char* section;
+    const char* key;
+    std::optional<QString> value;
+  } order[] = {{"A", "x", "1"}, {"A", "y", "2"}, {"B", "z", "\uFFFD"},
+               {"a", "W", "4"}, {"A", "x", "1"}, {"B", "q", {}},
+               {"C", "x", {}},  {"A", "w", "4"}, {"b", "Z", "\uFFFD"}};
+  for (const auto& o : order) {
+    const auto found = ini.lookup(o.section, o.key, cursor);
+    EXPECT_EQ(found ? std::optional(found->text) : std::nullopt, o.value) << o.section << o.key;
+    EXPECT_EQ(ini.value(o.section, o.key), o.value);
+  }
+  EXPECT_FALSE(ini.lookup("B", "z")->validUtf8);
+  EXPECT_TRUE(ini.lookup("A", "x")->validUtf8);
+
+  IniFile plain, cursored;
+  IniFile::Cursor at;
+  for (const auto& o : order) {
+    plain.setValue(o.section, o.key, "v");
+    cursored.setValue(o.section, o.key, "v", at);
+  }
+  EXPECT_EQ(cursored.serialise(), plain.serialise());
+}
+
 TEST(IniFile, SavesThroughMissingFoldersAndReportsFailures) {
   QTemporaryDir tmp;
   IniFile ini;

@@ -183,9 +183,10 @@ SettingsLoadReport SettingsRegistry::load(const IniFile& ini) const {
   SettingsLoadReport report;
   report.outcomes.reserve(bindings_.size());
   std::vector<std::size_t> refused;
+  IniFile::Cursor cursor;
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     const Binding& binding = bindings_[i];
-    const std::optional<IniFile::Value> stored = ini.lookup(binding.section, binding.key);
+    const std::optional<IniFile::Value> stored = ini.lookup(binding.section, binding.key, cursor);
     SettingRead outcome = SettingRead::Missing;
     if (!stored) {
       binding.read(std::nullopt);
@@ -210,8 +211,9 @@ SettingsLoadReport SettingsRegistry::load(const IniFile& ini) const {
 }
 
 void SettingsRegistry::save(IniFile& ini) const {
+  IniFile::Cursor cursor;
   for (const Binding& binding : bindings_)
-    ini.setValue(binding.section, binding.key, binding.write());
+    ini.setValue(binding.section, binding.key, binding.write(), cursor);
 }
 
 SettingsLoadReport SettingsRegistry::loadBytes(const QByteArray& bytes) const {

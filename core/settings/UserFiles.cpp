@@ -12,6 +12,10 @@
 #include <cstring>
 #include <numeric>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace q24 {
 namespace {
 
@@ -47,6 +51,20 @@ constexpr std::size_t kExtensionLength = 4;
 bool isAcceptableName(const QString& trimmedName) {
   return !trimmedName.isEmpty() && !trimmedName.contains(QLatin1Char('/')) &&
          !trimmedName.contains(QLatin1Char('\\')) && !trimmedName.contains(QLatin1String(".."));
+}
+
+// Opens a plain file for reading. A folder, a pipe or a device is refused,
+// and a pipe without a writer does not block the open.
+bool openPlainFile(const QString& path, QFile& file) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  return true;
 }
 
 std::size_t totalSize(const std::vector<std::span<std::uint8_t>>& parts) {
@@ -138,10 +156,8 @@ QStringList UserFiles::descriptions(int kindCode) const {
 QString UserFiles::load(const QString& name, const QString& extension, bool loadBlock) const {
   const QString trimmed = name.trimmed();
   if (directory_.isEmpty() || !isAcceptableName(trimmed)) return QLatin1String(kMissing);
-  const QString path = pathFor(trimmed, extension);
-  // A pipe would block the open, a folder opens as empty.
-  QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return QLatin1String(kMissing);
+  QFile file;
+  if (!openPlainFile(pathFor(trimmed, extension), file)) return QLatin1String(kMissing);
 
   const QByteArray head = file.read(kUserDescriptionSize);
   const qsizetype zero = head.indexOf('\0');
@@ -197,26 +213,26 @@ UserFiles::SaveResult UserFiles::save(const QString& name, const QString& descri
   return SaveResult::Saved;
 }
 
-// folder/name + extension; when only a file differing in case exists (say
-// "Soft.qbr" for "soft" + ".QBR"), that file, as the program's home system
-// would have found it.
+// folder/name + extension; when the lists hold only a file differing in case
+// (say "Soft.qbr" for "soft" + ".QBR"), that file, as the program's home
+// system would have found it; of several, the first in list order.
+// A name the lists do not know (a file made since the scan) is taken as
+// given.
 QString UserFiles::pathFor(const QString& trimmedName, const QString& extension) const {
-  const QDir dir(directory_);
   const QString wanted = trimmedName + extension;
-  const QString exact = dir.filePath(wanted);
-  if (QFileInfo::exists(exact)) return exact;
-  const QString* listed = listedIgnoringCase(wanted);
-  return listed ? *listed : exact;
+  if (const QStringList* listed = listedIgnoringCase(wanted)) {
+    for (const QString& path : *listed)
+      if (QStringView(path).endsWith(QLatin1Char('/') + wanted)) return path;
+    return listed->front();
+  }
+  return QDir(directory_).filePath(wanted);
 }
 
-const QString* UserFiles::listedIgnoringCase(const QString& fileName) const {
+const QStringList* UserFiles::listedIgnoringCase(const QString& fileName) const {
   if (!foldedReady_) {
     for (const auto& [code, paths] : lists_) {
-      for (const QString& path : paths) {
-        const QString key = QFileInfo(path).fileName().toCaseFolded();
-        // The first in list order wins, as a listing would have found it.
-        if (!folded_.contains(key)) folded_.insert(key, path);
-      }
+      for (const QString& path : paths)
+        folded_[path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1).toCaseFolded()] += path;
     }
     foldedReady_ = true;
   }

@@ -92,16 +92,17 @@ class UserFiles {
 
  private:
   QString pathFor(const QString& trimmedName, const QString& extension) const;
-  // The listed file whose name equals `fileName` but for case, or nullptr.
-  const QString* listedIgnoringCase(const QString& fileName) const;
+  // The listed files whose names equal `fileName` but for case, in list
+  // order, or nullptr.
+  const QStringList* listedIgnoringCase(const QString& fileName) const;
   std::vector<std::span<std::uint8_t>> blockFor(const UserFileKind& kind) const;
 
   QString directory_;
   std::map<int, BlockParts> blocks_;
   std::map<int, QStringList> lists_;
-  // Case-folded file name -> path over every list; made at the first lookup
+  // Case-folded file name -> paths over every list; made at the first lookup
   // after a scan.
-  mutable QHash<QString, QString> folded_;
+  mutable QHash<QString, QStringList> folded_;
   mutable bool foldedReady_ = false;
 };
 
