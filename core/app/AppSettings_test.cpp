@@ -90,9 +90,9 @@ TEST_F(AppSettingsTest, FirstRunWritesEveryKeyWithItsDefaultAtAConfirmedClose) {
   // With Q24_FUZZ_SEEDS naming a folder, this file is the settings fuzzer's
   // first seed.
   if (const QString seeds = qEnvironmentVariable("Q24_FUZZ_SEEDS"); !seeds.isEmpty()) {
-    QDir().mkpath(seeds + "/settings");
-    QFile::remove(seeds + "/settings/program-written.ini");
-    EXPECT_TRUE(QFile::copy(settingsPath(), seeds + "/settings/program-written.ini"));
+    QDir().mkpath(seeds + "/settings_load");
+    QFile::remove(seeds + "/settings_load/program-written.ini");
+    EXPECT_TRUE(QFile::copy(settingsPath(), seeds + "/settings_load/program-written.ini"));
   }
 }
 
