@@ -10,10 +10,27 @@
 namespace q24 {
 namespace {
 
-// Case folding maps each UTF-16 unit to one unit: names of different
-// lengths never match.
+// Names are matched ignoring case by folding each UTF-16 unit on its own; the
+// indexes hold names folded the same way.
+char16_t folded(char16_t c) {
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+  return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+QString foldedName(const QString& name) {
+  QString out(name.size(), Qt::Uninitialized);
+  char16_t* to = reinterpret_cast<char16_t*>(out.data());
+  for (const QChar c : name) *to++ = folded(c.unicode());
+  return out;
+}
+
 bool sameName(const QString& a, const QString& b) {
-  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+  if (a.size() != b.size()) return false;
+  const QChar* x = a.constData();
+  const QChar* y = b.constData();
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (x[i] != y[i] && folded(x[i].unicode()) != folded(y[i].unicode())) return false;
+  return true;
 }
 
 // What trimmed() would change.
@@ -118,16 +135,11 @@ IniFile IniFile::parse(const QByteArray& utf8) {
     if (equals < 0 || current == nullptr) continue;
     const QString key = line.left(equals).trimmed().toString();
     if (key.isEmpty()) continue;
-    const QString value = unescapeValue(line.mid(equals + 1).trimmed().toString());
-    const bool validUtf8 = lineBytes.isValidUtf8();
-    auto found = std::find_if(current->entries.begin(), current->entries.end(),
-                              [&](const Entry& e) { return sameName(e.key, key); });
-    if (found != current->entries.end()) {
-      found->value = value;
-      found->validUtf8 = validUtf8;
-    } else {
-      current->entries.push_back({key, value, validUtf8});
-    }
+    std::size_t at = current->find(key);
+    if (at == kNotFound) at = current->add(key);
+    Entry& entry = current->entries[at];
+    entry.value = unescapeValue(line.mid(equals + 1).trimmed().toString());
+    entry.validUtf8 = lineBytes.isValidUtf8();
   }
   return ini;
 }
@@ -191,9 +203,9 @@ bool IniFile::save(const QString& path, QString* error) const {
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
   const Section* found = findSection(section);
   if (found == nullptr) return std::nullopt;
-  for (const Entry& entry : found->entries)
-    if (sameName(entry.key, key)) return entry.value;
-  return std::nullopt;
+  const std::size_t at = found->find(key);
+  if (at == kNotFound) return std::nullopt;
+  return found->entries[at].value;
 }
 
 std::optional<IniFile::Value> IniFile::lookup(const QString& section, const QString& key) const {
@@ -209,13 +221,12 @@ std::optional<IniFile::Value> IniFile::lookup(const QString& section, const QStr
     cursor.section = std::size_t(found - sections_.data());
     cursor.entry = 0;
   }
-  const std::vector<Entry>& entries = sections_[cursor.section].entries;
+  const Section& target = sections_[cursor.section];
+  const std::vector<Entry>& entries = target.entries;
   std::size_t at = cursor.entry;
   if (at >= entries.size() || !sameName(entries[at].key, key)) {
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const Entry& e) { return sameName(e.key, key); });
-    if (found == entries.end()) return std::nullopt;
-    at = std::size_t(found - entries.begin());
+    at = target.find(key);
+    if (at == kNotFound) return std::nullopt;
   }
   cursor.entry = at + 1;
   return Value{entries[at].value, entries[at].validUtf8};
@@ -232,13 +243,12 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     cursor.section = std::size_t(&sectionFor(section) - sections_.data());
     cursor.entry = 0;
   }
-  std::vector<Entry>& entries = sections_[cursor.section].entries;
+  Section& target = sections_[cursor.section];
+  std::vector<Entry>& entries = target.entries;
   std::size_t at = cursor.entry;
   if (at >= entries.size() || !sameName(entries[at].key, key)) {
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const Entry& e) { return sameName(e.key, key); });
-    at = std::size_t(found - entries.begin());
-    if (found == entries.end()) entries.push_back({key, QString(), true});
+    at = target.find(key);
+    if (at == kNotFound) at = target.add(key);
   }
   entries[at].value = value;
   entries[at].validUtf8 = true;
@@ -251,6 +261,9 @@ bool IniFile::hasSection(const QString& section) const {
 
 void IniFile::removeSection(const QString& section) {
   std::erase_if(sections_, [&](const Section& s) { return sameName(s.name, section); });
+  sectionIndex_.clear();
+  for (std::size_t i = 0; i < sections_.size(); ++i)
+    sectionIndex_.insert(foldedName(sections_[i].name), i);
 }
 
 QStringList IniFile::sectionNames() const {
@@ -267,16 +280,37 @@ QStringList IniFile::keys(const QString& section) const {
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const {
-  for (const Section& section : sections_)
-    if (sameName(section.name, name)) return &section;
-  return nullptr;
+  const auto found = sectionIndex_.constFind(foldedName(name));
+  return found == sectionIndex_.cend() ? nullptr : &sections_[found.value()];
 }
 
 IniFile::Section& IniFile::sectionFor(const QString& name) {
-  for (Section& section : sections_)
-    if (sameName(section.name, name)) return section;
-  sections_.push_back({name, {}});
+  const QString key = foldedName(name);
+  if (const auto found = sectionIndex_.constFind(key); found != sectionIndex_.cend())
+    return sections_[found.value()];
+  sectionIndex_.insert(key, sections_.size());
+  sections_.push_back({name, {}, {}});
   return sections_.back();
+}
+
+std::size_t IniFile::Section::find(const QString& key) const {
+  if (entries.size() < kIndexedFrom) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (sameName(entries[i].key, key)) return i;
+    return kNotFound;
+  }
+  const auto found = index.constFind(foldedName(key));
+  return found == index.cend() ? kNotFound : found.value();
+}
+
+std::size_t IniFile::Section::add(const QString& key) {
+  entries.push_back({key, QString(), true});
+  if (entries.size() == kIndexedFrom) {
+    for (std::size_t i = 0; i < entries.size(); ++i) index.insert(foldedName(entries[i].key), i);
+  } else if (entries.size() > kIndexedFrom) {
+    index.insert(foldedName(key), entries.size() - 1);
+  }
+  return entries.size() - 1;
 }
 
 }  // namespace q24

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -62,15 +63,24 @@ class IniFile {
     QString value;
     bool validUtf8 = true;
   };
+  static constexpr std::size_t kNotFound = ~std::size_t(0);
+  // A long section also finds its keys by their folded names, so that a file
+  // of many keys reads in linear time.
+  static constexpr std::size_t kIndexedFrom = 16;
   struct Section {
     QString name;
     std::vector<Entry> entries;
+    QHash<QString, std::size_t> index;  // once entries reach kIndexedFrom
+
+    std::size_t find(const QString& key) const;
+    std::size_t add(const QString& key);  // a new entry, its value empty
   };
 
   const Section* findSection(const QString& name) const;
   Section& sectionFor(const QString& name);
 
   std::vector<Section> sections_;
+  QHash<QString, std::size_t> sectionIndex_;  // folded name -> section
 };
 
 }  // namespace q24

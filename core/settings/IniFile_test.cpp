@@ -129,6 +129,32 @@ TEST(IniFile, CursorsFindKeysInAnyOrder) {
   EXPECT_EQ(cursored.serialise(), plain.serialise());
 }
 
+// Long sections find their keys through an index; they must merge and look
+// up exactly as short ones do, and a file of very many keys or sections reads
+// in linear time (quadratic would take minutes here).
+TEST(IniFile, ManyKeysAndSectionsReadLikeFewAndInLinearTime) {
+  QByteArray text = "[Big]\n";
+  for (int i = 0; i < 40; ++i)
+    text += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+  text += "KEY3=again\nkey39=last\n[big]\nkEY20=merged\n";
+  const IniFile ini = IniFile::parse(text);
+  EXPECT_EQ(ini.keys("BIG").size(), 40);
+  EXPECT_EQ(ini.value("Big", "key3"), "again");
+  EXPECT_EQ(ini.value("Big", "Key39"), "last");
+  EXPECT_EQ(ini.value("Big", "Key20"), "merged");
+  EXPECT_EQ(ini.value("Big", "Key21"), "21");
+  EXPECT_FALSE(ini.value("Big", "Key40"));
+
+  QByteArray many = "[Keys]\n";
+  for (int i = 0; i < 30000; ++i) many += "k" + QByteArray::number(i) + "=1\n";
+  for (int i = 0; i < 10000; ++i) many += "[s" + QByteArray::number(i) + "]\nx=2\n";
+  const IniFile large = IniFile::parse(many);
+  EXPECT_EQ(large.keys("keys").size(), 30000);
+  EXPECT_EQ(large.sectionNames().size(), 10001);
+  EXPECT_EQ(large.value("S9999", "X"), "2");
+  EXPECT_EQ(IniFile::parse(large.serialise()).serialise(), large.serialise());
+}
+
 TEST(IniFile, SavesThroughMissingFoldersAndReportsFailures) {
   QTemporaryDir tmp;
   IniFile ini;
