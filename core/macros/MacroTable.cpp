@@ -48,21 +48,6 @@ bool declared(int category) {
   return actionCategory(category).block != nullptr && !categoryParams(category).empty();
 }
 
-std::size_t fieldBytes(const ParamDecl& d) {
-  switch (d.type) {
-    case ParamType::Bool:
-      return sizeof(bool);
-    case ParamType::Double:
-      return sizeof(double);
-    case ParamType::Colour:
-      return sizeof(std::uint32_t);
-    case ParamType::Int:
-    case ParamType::Choice:
-      return sizeof(int);
-  }
-  return 0;
-}
-
 // A zeroed stand-in for a category's block, large enough for every declared
 // field, so that a record can be decoded without touching the App's blocks.
 class ScratchBlock {
@@ -70,7 +55,7 @@ class ScratchBlock {
   explicit ScratchBlock(std::span<const ParamDecl> table) {
     std::size_t end = 0;
     for (const ParamDecl& d : table)
-      end = std::max(end, d.offset + fieldBytes(d) * std::size_t(std::max(d.count, 1)));
+      end = std::max(end, d.offset + paramElementSize(d.type) * std::size_t(std::max(d.count, 1)));
     storage_.assign(end / sizeof(double) + 1, 0.0);
   }
   void* data() { return storage_.data(); }
@@ -224,7 +209,7 @@ class KeptBlocks {
       if (!decl.block) continue;
       auto* base = static_cast<const std::uint8_t*>(decl.block(app));
       for (const ParamDecl& d : categoryParams(c)) {
-        const std::size_t n = fieldBytes(d) * std::size_t(std::max(d.count, 1));
+        const std::size_t n = paramElementSize(d.type) * std::size_t(std::max(d.count, 1));
         fields_.push_back(
             {c, d.offset, std::vector<std::uint8_t>(base + d.offset, base + d.offset + n)});
       }

@@ -6,9 +6,8 @@
 #include <vector>
 
 namespace q24 {
-namespace {
 
-std::size_t elementSize(ParamType type) {
+std::size_t paramElementSize(ParamType type) {
   switch (type) {
     case ParamType::Bool:
       return sizeof(bool);
@@ -23,16 +22,18 @@ std::size_t elementSize(ParamType type) {
   return sizeof(int);
 }
 
+namespace {
+
 template <typename T>
 T& fieldAt(void* record, const ParamDecl& d, int element) {
-  auto* bytes = static_cast<unsigned char*>(record) + d.offset + element * elementSize(d.type);
+  auto* bytes = static_cast<unsigned char*>(record) + d.offset + element * paramElementSize(d.type);
   return *reinterpret_cast<T*>(bytes);
 }
 
 template <typename T>
 const T& fieldAt(const void* record, const ParamDecl& d, int element) {
   const auto* bytes =
-      static_cast<const unsigned char*>(record) + d.offset + element * elementSize(d.type);
+      static_cast<const unsigned char*>(record) + d.offset + element * paramElementSize(d.type);
   return *reinterpret_cast<const T*>(bytes);
 }
 

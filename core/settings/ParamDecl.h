@@ -87,6 +87,9 @@ struct ParamDecl {
   }
 };
 
+// The bytes of one element of a field of this type.
+std::size_t paramElementSize(ParamType type);
+
 // A field of a block by its row (and array element).
 int& intField(void* record, const ParamDecl& d, int element = 0);
 bool& boolField(void* record, const ParamDecl& d, int element = 0);
