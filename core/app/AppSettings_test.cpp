@@ -142,6 +142,11 @@ TEST_F(AppSettingsTest, StoredValuesAreReadKeyByKey) {
   ASSERT_NE(style, report.issues.end());
   EXPECT_EQ(style->original, "12");
   EXPECT_EQ(style->used, "7");
+
+  for (const auto& [stored, read] : {std::pair{"12", 7}, {"0", 1}, {"-5", 1}, {"7", 7}}) {
+    app->settings.loadBytes(QByteArray("[Brushes]\nStyle=") + stored);
+    EXPECT_EQ(app->brush.current.record.kind, read) << stored;
+  }
 }
 
 // A close writes what a start-up read; two runs in a row must agree. (The

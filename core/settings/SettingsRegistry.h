@@ -141,8 +141,10 @@ class SettingsRegistry {
   // sections and keys kept, every bound value replaced.
   QByteArray saveBytes(const QByteArray& existing) const;
 
-  // The whole settings file: a missing file reads as empty, so every value
-  // keeps its default. Saving keeps the sections and keys nobody registered.
+  // The whole settings file. A missing file reads as empty, and one over
+  // kMaxSettingsFileSize or one that cannot be read is not used: every value
+  // keeps its default. Saving keeps the sections and keys nobody registered
+  // and never writes over a file that cannot be read.
   SettingsLoadReport loadFile(const QString& path) const;
   bool saveFile(const QString& path, QString* error = nullptr) const;
 
