@@ -7,6 +7,7 @@
 
 #include "core/actions/ApplyPipeline.h"
 #include "core/actions/Categories.h"
+#include "core/actions/CategorySwitch.h"
 #include "core/app/App.h"
 #include "core/app/Dialogs.h"
 #include "core/pages/undo/Undo.h"
@@ -457,6 +458,18 @@ void macroPlay(App& app, int tag) {
     }
   }
   if (!notes.isEmpty()) app.setStatus(0, notes.join(QStringLiteral("; ")));
+}
+
+bool macroShowStep(App& app, int step) {
+  if (step < 1 || step > macroStepCount(app.macros.table)) return false;
+  const auto record = macroStep(app.macros.table, step);
+  const std::int32_t c = wordOf(record, 0);
+  if (!stepProblem(record, step).isEmpty() || !declared(c) || !app.actions.engines[std::size_t(c)])
+    return false;
+  if (decodeStepInto(app, record)) return false;
+  app.macros.selectedStep = step;
+  switchCategory(app, c, true);
+  return true;
 }
 
 void openMacroWindow(App& app) {

@@ -106,6 +106,12 @@ bool macroSave(App& app);
 // line ends that step and the run.
 void macroPlay(App& app, int tag);
 
+// A double click on grid row `step`: its category becomes the current one
+// and its panel shows the step's values (the image is untouched), so Replace
+// then edits that step. False for a step that cannot be shown (a category not
+// built yet or a record that does not decode).
+bool macroShowStep(App& app, int step);
+
 // Tag 204 "Macros...": shows the macro window (made when it does not exist).
 void openMacroWindow(App& app);
 

@@ -171,6 +171,31 @@ TEST_F(MacroTest, AddReplaceDeleteAndClear) {
   EXPECT_EQ(wordAt(app->macros.table, 0), 64);
 }
 
+TEST_F(MacroTest, ShowingAStepFillsItsPanelSoReplaceEditsIt) {
+  add(kDraw);
+  app->actions.blocks.adjust.amounts = {-10, 5, 90};
+  add(kAdjust);
+  app->actions.blocks.adjust.amounts = {0, 0, 0};
+  app->actions.currentCategory = kDraw;
+  port.panelsMade.clear();
+
+  ASSERT_TRUE(macroShowStep(*app, 2));
+  EXPECT_EQ(app->actions.currentCategory, kAdjust);
+  EXPECT_EQ(app->actions.blocks.adjust.amounts, (std::array<int, 3>{-10, 5, 90}));
+  ASSERT_FALSE(port.panelsMade.empty());
+  EXPECT_EQ(port.panelsMade.back(), kAdjust);
+  EXPECT_EQ(app->macros.selectedStep, 2);
+
+  app->actions.blocks.adjust.amounts[2] = 20;
+  const std::vector<std::uint8_t> image = pixels();
+  ASSERT_TRUE(macroReplace(*app));
+  EXPECT_EQ(wordAt(step(2), 20), 20) << "the third amount, word 5";
+  EXPECT_EQ(pixels(), image);
+
+  EXPECT_FALSE(macroShowStep(*app, 3));
+  EXPECT_FALSE(macroShowStep(*app, 0));
+}
+
 TEST_F(MacroTest, PlayIsOneUndoStepAndLeavesTheSettingsAsTheyWere) {
   const std::vector<std::uint8_t> original = pixels();
   add(kDraw);
