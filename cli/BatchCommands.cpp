@@ -10,6 +10,7 @@
 #include "cli/ConvertCommand.h"
 #include "cli/EdgesCommand.h"
 #include "cli/ImageCommand.h"
+#include "cli/MacroCommand.h"
 #include "cli/SettingsCommand.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
@@ -34,6 +35,9 @@ constexpr const char* kUsage =
     "       quorvia24 image OP [NAME=VALUE ...] IN OUT\n"
     "                                  an Image menu command on IN as OUT (quorvia24 image "
     "--list)\n"
+    "       quorvia24 macro FILE.QST IN... -o OUTDIR [--format EXT] [--jobs N]\n"
+    "                                  a saved macro played on each IN, the results in OUTDIR,\n"
+    "                                  several files at once (quorvia24 macro --help)\n"
     "       quorvia24 settings show|check\n"
     "                                  the stored settings and user files, or whether any\n"
     "                                  stored value is refused (quorvia24 settings --help)\n"
@@ -85,6 +89,7 @@ std::optional<int> runBatchCommand(const QStringList& arguments) {
   if (command == QLatin1String("apply")) return runApplyCommand(arguments.mid(1));
   if (command == QLatin1String("image")) return runImageCommand(arguments.mid(1));
   if (command == QLatin1String("settings")) return runSettingsCommand(arguments.mid(1));
+  if (command == QLatin1String("macro")) return runMacroCommand(arguments.mid(1));
   if (command == QLatin1String("--version")) {
     std::puts("Quorvia_24 0.1");
     return 0;

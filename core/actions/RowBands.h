@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "core/actions/ProgressLine.h"
+#include "kernels/imaging/Threads.h"
 
 namespace q24 {
 
-// Runs perRow(row) for rows 0..rows-1 on every core, for passes whose rows
+// Runs perRow(row) for rows 0..rows-1 on the imaging layer's threads, for passes whose rows
 // do not depend on each other and draw no random numbers: helper threads take
 // rows from a shared counter, and the calling thread takes rows too, showing
 // the progress line and looking for Esc before each of its own. Esc stops
@@ -17,7 +18,7 @@ namespace q24 {
 // False when Esc stopped it.
 template <class PerRow>
 bool runRowsInBands(App& app, int rows, PerRow&& perRow) {
-  const int helpers = int(std::max(1u, std::thread::hardware_concurrency())) - 1;
+  const int helpers = imaging::threadCount() - 1;
   if (helpers == 0 || rows < 64) return runRowsWithProgress(app, rows, perRow);
   ProgressLine progress(app, rows);
   std::atomic<int> next{0};

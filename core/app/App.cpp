@@ -122,8 +122,7 @@ bool App::saveSettings(QString* error) {
   return written.ok;
 }
 
-void App::startup(const QStringList& arguments) {
-  if (shell.shown) return;
+void App::startState() {
   // Title prefix, page table, zoom, luminance weights, undo saving, Draw.
   shell.titlePrefix = QStringLiteral("Quorvia_24 ");
   shell.zoomFactor = 100.0;
@@ -133,15 +132,19 @@ void App::startup(const QStringList& arguments) {
   updateImageCommands(0);
 
   resetBuiltInDefaults();
-  seedProgramRandomFromClock();
-
   loadSettings();
   // The user folder itself is made by the first file saved into it.
   userFiles.scan();
 
   initUndo(*this);
-  // The noise kernel comes from the generator seeded above.
+  // The noise kernel comes from the generator, seeded before this.
   rebuildNoiseKernel(*this, kNoiseKernelDefault, kNoiseKernelDefault);
+}
+
+void App::startup(const QStringList& arguments) {
+  if (shell.shown) return;
+  seedProgramRandomFromClock();
+  startState();
   // Plug-in menus, the filter host and the imaging-library version come with
   // their subsystems.
   probeScanners(*this);
@@ -158,6 +161,12 @@ void App::startup(const QStringList& arguments) {
   if (!settingsNews.isEmpty()) setStatus(0, settingsNews);
 
   if (!arguments.isEmpty()) openImageFile(*this, arguments.front(), true);
+}
+
+void App::startHeadless(std::uint64_t seed) {
+  programRandom().seed(seed);
+  startState();
+  selectFirstCategory(*this);
 }
 
 void App::resetBuiltInDefaults() {

@@ -103,6 +103,11 @@ class App {
 
   // Start-up (first show of the main window) and the close request.
   void startup(const QStringList& arguments);
+  // The same start for a batch run without a window: settings read, the
+  // run-time groups reset, the first category selected; the generator seeded
+  // with `seed`, so that a run gives the same result every time; no scanner
+  // probe and no file opened.
+  void startHeadless(std::uint64_t seed);
   // The start-up defaults before the settings file is read, in this order:
   // the run-time reset groups (each alone, all but 6), the brush, the colour
   // records, resetCategoryDefaults().
@@ -158,6 +163,8 @@ class App {
   QString settingsFile() const;
 
  private:
+  // What both starts share, through the noise kernel.
+  void startState();
   void registerSettings();
   void registerResetGroups();
   void syncViewChecks();
