@@ -9,9 +9,12 @@
 
 namespace q24 {
 
+namespace {
+constexpr qint64 kFileBytes = qint64(kUserDescriptionSize + kMacroTableBytes);
+}
+
 MacroFileRead readMacroFile(const QString& path) {
   MacroFileRead read;
-  constexpr qint64 kFileBytes = qint64(kUserDescriptionSize + kMacroTableBytes);
   const QFileInfo info(path);
   if (!info.exists()) {
     read.error = QStringLiteral("%1: no such file").arg(path);
@@ -22,21 +25,23 @@ MacroFileRead readMacroFile(const QString& path) {
     read.error = QStringLiteral("%1: not a plain file").arg(path);
     return read;
   }
-  if (info.size() != kFileBytes) {
-    read.error = QStringLiteral("%1: %2 bytes; a macro file has %3")
-                     .arg(path)
-                     .arg(info.size())
-                     .arg(kFileBytes);
-    return read;
-  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     read.error = QStringLiteral("%1: %2").arg(path, file.errorString());
     return read;
   }
-  const QByteArray bytes = file.read(kFileBytes);
+  // One byte more than a macro file has tells a longer file from one.
+  return readMacroBytes(file.read(kFileBytes + 1), path);
+}
+
+MacroFileRead readMacroBytes(const QByteArray& bytes, const QString& name) {
+  MacroFileRead read;
   if (bytes.size() != kFileBytes) {
-    read.error = QStringLiteral("%1: the file changed while it was read").arg(path);
+    read.error = QStringLiteral("%1: %2%3 bytes; a macro file has %4")
+                     .arg(name)
+                     .arg(bytes.size() > kFileBytes ? QStringLiteral("more than ") : QString())
+                     .arg(std::min<qint64>(bytes.size(), kFileBytes))
+                     .arg(kFileBytes);
     return read;
   }
   const QByteArray head = bytes.left(qsizetype(kUserDescriptionSize));
@@ -47,7 +52,7 @@ MacroFileRead readMacroFile(const QString& path) {
   read.check = checkMacroTable(table);
   if (!read.check.valid)
     read.error =
-        QStringLiteral("%1: the step count is impossible; nothing of it is used").arg(path);
+        QStringLiteral("%1: the step count is impossible; nothing of it is used").arg(name);
   return read;
 }
 

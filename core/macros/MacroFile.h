@@ -14,6 +14,8 @@ struct MacroFileRead {
   MacroFileCheck check;
 };
 MacroFileRead readMacroFile(const QString& path);
+// The same for the file's bytes; `name` starts the error texts.
+MacroFileRead readMacroBytes(const QByteArray& bytes, const QString& name);
 
 // The grid's header and rows as lines of text, columns cut to their content
 // and separated by two spaces, for listing a macro without the window.

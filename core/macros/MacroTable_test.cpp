@@ -9,7 +9,9 @@
 #include <limits>
 
 #include "core/actions/ApplyPipeline.h"
+#include "core/actions/Categories.h"
 #include "core/app/Dialogs.h"
+#include "core/macros/MacroFile.h"
 #include "core/pages/undo/Undo.h"
 #include "core/testing/AppFixture.h"
 #include "kernels/records/LittleEndian.h"
@@ -105,6 +107,41 @@ TEST_F(MacroTest, FileLayoutIsTheTableAfterTheDescription) {
   EXPECT_EQ(wordAt(record(3), 0), 0) << "unused records are zero";
 }
 
+// A step of every recorded category, saved and read back from the file's path
+// as the batch command does: the same table, nothing dropped.
+TEST_F(MacroTest, EveryRecordedCategoryComesBackFromItsFile) {
+  for (int c = 0; c < kActionCategoryCount; ++c)
+    if (macroRecordable(c)) add(c);
+  ASSERT_EQ(macroStepCount(app->macros.table), 11);
+  const QString path = save(QStringLiteral("every"));
+  const MacroFileRead read = readMacroFile(path);
+  EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+  EXPECT_TRUE(read.check.notes.isEmpty()) << read.check.notes.join(u'|').toStdString();
+  EXPECT_EQ(read.description, QStringLiteral("test macro").leftJustified(30));
+  EXPECT_TRUE(read.check.table == app->macros.table);
+  EXPECT_EQ(macroListing(read.check.table).size(), 12);
+
+  // With Q24_FUZZ_SEEDS naming a folder, the macro file fuzzer's seeds: this
+  // file, 63 steps and a cut one.
+  if (const QString seeds = qEnvironmentVariable("Q24_FUZZ_SEEDS"); !seeds.isEmpty()) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray every = file.readAll();
+    for (int i = macroStepCount(app->macros.table); i < kMacroMaxSteps; ++i) add(kAdjust);
+    QFile fullFile(save(QStringLiteral("full")));
+    ASSERT_TRUE(fullFile.open(QIODevice::ReadOnly));
+    const QByteArray full = fullFile.readAll();
+    QDir().mkpath(seeds + "/macro_file");
+    for (const auto& [name, bytes] :
+         {std::pair{"every-category.QST", every}, std::pair{"63-steps.QST", full},
+          std::pair{"cut.QST", every.left(30 + 692 * 4 + 100)}}) {
+      QFile out(seeds + "/macro_file/" + name);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(bytes);
+    }
+  }
+}
+
 TEST_F(MacroTest, AddReplaceDeleteAndClear) {
   // Nothing is recorded from an interactive category.
   app->actions.currentCategory = kVectors;
@@ -136,7 +173,9 @@ TEST_F(MacroTest, AddReplaceDeleteAndClear) {
   app->actions.currentCategory = kDraw;
   ASSERT_TRUE(macroReplace(*app));
   for (std::size_t i = 0; i < kMacroTableBytes; ++i)
-    if (i / kStepRecordBytes != 2) ASSERT_EQ(app->macros.table[i], before[i]) << i;
+    if (i / kStepRecordBytes != 2) {
+      ASSERT_EQ(app->macros.table[i], before[i]) << i;
+    }
   EXPECT_EQ(wordAt(step(2), 4), 5);
   EXPECT_EQ(wordAt(step(2), 48), 0) << "the record was zeroed first";
   const std::vector<MacroGridRow> rows = macroGridRows(app->macros.table);

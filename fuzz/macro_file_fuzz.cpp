@@ -1,0 +1,75 @@
+// Bytes as a ".QST" file and, zero-padded, as the macro table after its
+// description: the checks keep only steps that decode, the grid and the
+// listing have a row per step, and writing the kept steps again from their
+// blocks is stable (a second round gives the same bytes) and keeps them all.
+#include <QByteArray>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/actions/Categories.h"
+#include "core/macros/MacroFile.h"
+#include "core/settings/UserFiles.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+struct Block {
+  alignas(8) unsigned char bytes[512];
+};
+
+// Every kept step decoded into its block and encoded again over itself.
+q24::MacroTableBytes rewritten(const q24::MacroTableBytes& table) {
+  q24::MacroTableBytes out = table;
+  const int steps = q24::macroStepCount(table);
+  for (int s = 1; s <= steps; ++s) {
+    const auto record = q24::macroStep(table, s);
+    const std::optional<int> category = q24::stepCategory(record);
+    check(category.has_value());
+    Block block{};
+    q24::resetParams(block.bytes, q24::categoryParams(*category));
+    check(!q24::decodeStep(record, block.bytes));
+    q24::StepRecord base;
+    std::ranges::copy(record, base.begin());
+    const q24::StepRecord again = q24::encodeStep(*category, block.bytes, base);
+    std::ranges::copy(again, out.begin() + std::ptrdiff_t(s * q24::kStepRecordBytes));
+  }
+  return out;
+}
+
+void checkTable(const q24::MacroFileCheck& c, int count) {
+  check(c.valid == (count >= 0 && count <= q24::kMacroRecords));
+  if (!c.valid) return;
+  const int steps = q24::macroStepCount(c.table);
+  check(steps + c.notes.size() == std::max(0, count - 1));
+  const std::vector<q24::MacroGridRow> rows = q24::macroGridRows(c.table);
+  check(int(rows.size()) == std::max(1, steps));
+  for (const q24::MacroGridRow& row : rows) check(row.cells.size() == q24::kMacroGridColumns);
+  check(q24::macroListing(c.table).size() == rows.size() + 1);
+
+  const q24::MacroTableBytes once = rewritten(c.table);
+  const q24::MacroFileCheck again = q24::checkMacroTable(once);
+  check(again.valid && again.notes.isEmpty() && q24::macroStepCount(again.table) == steps);
+  check(rewritten(once) == once);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
+  constexpr std::size_t kHead = q24::kUserDescriptionSize;
+  const q24::MacroFileRead read = q24::readMacroBytes(file, QStringLiteral("fuzz.QST"));
+  check(read.error.isEmpty() == read.check.valid);
+  check(read.description.size() <= qsizetype(kHead));
+
+  q24::MacroTableBytes table{};
+  if (size > kHead) std::memcpy(table.data(), data + kHead, std::min(size - kHead, table.size()));
+  std::int32_t count;
+  std::memcpy(&count, table.data(), 4);
+  checkTable(q24::checkMacroTable(table), count);
+  if (read.check.valid) check(read.check.table == q24::checkMacroTable(table).table);
+  return 0;
+}
