@@ -17,6 +17,7 @@
 #include "gui/actions/ActionPanels.h"
 #include "gui/app/RecentFilesMenu.h"
 #include "gui/app/ToolPanel.h"
+#include "gui/macros/TScriptForm.h"
 #include "gui/pages/PageWindows.h"
 #include "gui/paint/TBrushForm.h"
 
@@ -87,7 +88,19 @@ void TSDIAppForm::showActionBook(bool panelPage, const QString& caption) {
 }
 
 void TSDIAppForm::showModeless(const QString& formName) {
-  if (formName == QLatin1String("TBrushForm")) brushForm_->showForm();
+  if (formName == QLatin1String("TBrushForm")) {
+    brushForm_->showForm();
+  } else if (formName == QLatin1String("TScriptForm")) {
+    if (!scriptForm_) scriptForm_ = new TScriptForm(app_, this);
+    scriptForm_->setWindowState(scriptForm_->windowState() & ~Qt::WindowMinimized);
+    scriptForm_->show();
+    scriptForm_->raise();
+    scriptForm_->activateWindow();
+  }
+}
+
+TScriptForm* TSDIAppForm::scriptForm() const {
+  return scriptForm_;
 }
 
 void TSDIAppForm::reloadModeless(const QString& formName) {
@@ -235,6 +248,7 @@ void TSDIAppForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (scriptForm_) scriptForm_->close();
   event->accept();
 }
 

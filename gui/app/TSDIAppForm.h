@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -21,6 +22,7 @@ class App;
 class PageWindows;
 class TBrushForm;
 class TPaintForm;
+class TScriptForm;
 class ToolPanel;
 
 // The main window: menus, the page notebook, the tool panel and the status
@@ -48,6 +50,8 @@ class TSDIAppForm : public QMainWindow {
   void showModeless(const QString& formName);
   void reloadModeless(const QString& formName);
   TBrushForm* brushForm() const { return brushForm_; }
+  // The macro window while it is open, else null.
+  TScriptForm* scriptForm() const;
   // The action book: a category's panel, and the page shown.
   bool showActionPanel(int category);
   void showActionBook(bool panelPage, const QString& caption);
@@ -79,6 +83,7 @@ class TSDIAppForm : public QMainWindow {
   std::array<QLabel*, kStatusPanels> statusPanels_{};
   std::unique_ptr<PageWindows> pageWindows_;
   TBrushForm* brushForm_ = nullptr;
+  QPointer<TScriptForm> scriptForm_;  // frees itself when closed
 };
 
 }  // namespace q24
