@@ -110,7 +110,7 @@ constexpr MenuItemDecl kItems[] = {
     {"TilesItem", "Background Tiles...", "F8", 29, "SettingsMenu", kNoFlags, S, nullptr},
     {"TexturesItem", "Textures...", "Shift+F3", 202, "SettingsMenu", kNoFlags, S, nullptr},
     {"PaletteItem", "Palette settings...", "Shift+F2", 201, "SettingsMenu", kNoFlags, S, nullptr},
-    {"ScriptItem", "Macros...", "Shift+F4", 204, "SettingsMenu", kNoFlags, S, nullptr},
+    {"Script1", "Macros...", "Shift+F4", 204, "SettingsMenu", kNoFlags, S, nullptr},
     SEP("SettingsMenu"),
     {"StShapesItem", "Use standard shapes", "", 204, "SettingsMenu", kCheckable | kChecked | kRadio,
      P, "marqueeClick"},

@@ -464,9 +464,17 @@ bool macroShowStep(App& app, int step) {
   if (step < 1 || step > macroStepCount(app.macros.table)) return false;
   const auto record = macroStep(app.macros.table, step);
   const std::int32_t c = wordOf(record, 0);
-  if (!stepProblem(record, step).isEmpty() || !declared(c) || !app.actions.engines[std::size_t(c)])
+  if (const QString problem = stepProblem(record, step); !problem.isEmpty()) {
+    app.setStatus(0, problem);
     return false;
-  if (decodeStepInto(app, record)) return false;
+  }
+  if (!declared(c) || !app.actions.engines[std::size_t(c)]) {
+    app.setStatus(0, QStringLiteral("Macro step %1: \"%2\" is not available yet")
+                         .arg(step)
+                         .arg(actionCategoryText(c)));
+    return false;
+  }
+  if (decodeStepInto(app, record)) return false;  // checked above
   app.macros.selectedStep = step;
   switchCategory(app, c, true);
   return true;

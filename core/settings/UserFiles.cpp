@@ -101,32 +101,48 @@ void UserFiles::setBlock(int kindCode, BlockParts parts) {
   blocks_[kindCode] = std::move(parts);
 }
 
+namespace {
+
+// The kind whose extension `name` ends with, in any case, or -1. Extensions
+// are ASCII, so an upper-cased copy of the last four characters is compared.
+int kindOfName(const QString& name) {
+  if (name.size() <= qsizetype(kExtensionLength)) return -1;
+  const QChar* tail = name.constData() + name.size() - kExtensionLength;
+  char upper[kExtensionLength];
+  for (std::size_t i = 0; i < kExtensionLength; ++i) {
+    const char16_t c = tail[i].unicode();
+    if (c > 0x7F) return -1;
+    upper[i] = char(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  }
+  for (std::size_t k = 0; k < std::size(kKinds); ++k)
+    if (std::memcmp(upper, kKinds[k].extension, kExtensionLength) == 0) return int(k);
+  return -1;
+}
+
+}  // namespace
+
 void UserFiles::scan() {
   lists_.clear();
   folded_.clear();
   foldedReady_ = false;
   if (directory_.isEmpty()) return;  // QDir would take the working folder
   const QDir dir(directory_);
-  std::array<QStringList, std::size(kKinds)> names;
-  for (const QString& name : dir.entryList(QDir::Files, QDir::NoSort)) {
-    if (name.size() <= qsizetype(kExtensionLength)) continue;
-    const QStringView extension = QStringView(name).last(kExtensionLength);
-    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
-      if (extension.compare(QLatin1String(kKinds[k].extension), Qt::CaseInsensitive) == 0) {
-        names[k] += name;
-        break;
-      }
-    }
+  // Each name with its case-folded form, which the order compares first.
+  using Named = std::pair<QString, QString>;
+  std::array<std::vector<Named>, std::size(kKinds)> names;
+  for (QString& name : dir.entryList(QDir::Files, QDir::NoSort)) {
+    const int k = kindOfName(name);
+    if (k < 0) continue;
+    QString folded = name.toCaseFolded();
+    names[std::size_t(k)].emplace_back(std::move(folded), std::move(name));
   }
+  const QString prefix = dir.filePath(QStringLiteral("x")).chopped(1);
   for (std::size_t k = 0; k < std::size(kKinds); ++k) {
-    QStringList& kindNames = names[k];
-    std::sort(kindNames.begin(), kindNames.end(), [](const QString& a, const QString& b) {
-      const int folded = a.compare(b, Qt::CaseInsensitive);
-      return folded != 0 ? folded < 0 : a < b;
-    });
+    std::vector<Named>& kindNames = names[k];
+    std::sort(kindNames.begin(), kindNames.end());
     QStringList& paths = lists_[kKinds[k].code];
-    paths.reserve(kindNames.size());
-    for (const QString& name : kindNames) paths += dir.filePath(name);
+    paths.reserve(qsizetype(kindNames.size()));
+    for (const Named& n : kindNames) paths += prefix + n.second;
   }
 }
 
