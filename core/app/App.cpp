@@ -20,6 +20,7 @@
 #include "core/paint/strokes/TextToolSettings.h"
 #include "core/paint/strokes/ToolMenus.h"
 #include "core/regions/Contour.h"
+#include "core/sequences/SequenceCommands.h"
 #include "core/settings/SettingsPaths.h"
 #include "core/view/ViewCommands.h"
 #include "core/wholeimage/WholeImageOps.h"
@@ -34,6 +35,7 @@ App::App(UiPort& port) : port_(&port) {
   directories = defaultDirectories(dataHomeDir());
   userFiles.setDirectory(directories.imageUser);
   registerMacroFiles(*this);
+  registerSequences(*this);
   registerSettings();
   registerResetGroups();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "core/actions/vectors/VectorDefaults.h"
 #include "core/analysis/EdgeSettings.h"
@@ -48,7 +49,12 @@ struct AppHooks {
   std::function<void(App&)> plainVectorObjects;
   // The histogram category's panel for the page just shown.
   std::function<void(App&)> refreshHistogram;
-  std::function<void(App&)> sequenceCapture;  // after a stroke step on a page recording a sequence
+  // On a page with a sequence: after each stroke step, and at a stroke's end.
+  std::function<void(App&)> sequenceCaptureStep;
+  std::function<void(App&)> sequenceCaptureEnd;
+  // The sequence panel's editor buttons (codes 1010, 1011): the video
+  // plug-in that edits with that code, or nothing.
+  std::function<std::optional<int>(App&, int code)> sequenceEditor;
   // Every frame of the current page's sequence in turn: the frame into the
   // backup plane (the page's planes first take the frame's size if a pass
   // changed it), `pass` (backup -> image, possibly at a new size), the image

@@ -15,6 +15,7 @@
 #include "core/paint/brush/BrushCommands.h"
 #include "core/paint/palette/PatternPicker.h"
 #include "core/regions/Contour.h"
+#include "core/sequences/SequenceCommands.h"
 #include "core/view/FloatZoom.h"
 #include "core/view/ViewCommands.h"
 #include "core/wholeimage/WholeImageCommands.h"
@@ -97,11 +98,11 @@ const CommandRow kRows[] = {
     {702, kPage, -1, 29, [](App& a, int t) { runWholeImageCommand(a, t); }},
     {91, kPage, -1, -1,
      [](App& a, int) {
-       if (!a.pages.current()->hasSequence) pending::createSequence(a);
+       if (!a.pages.current()->hasSequence) createSequence(a);
      }},
     {92, kPage, -1, -1,
      [](App& a, int) {
-       if (a.pages.current()->hasSequence && a.showMsg(19)) pending::closeSequence(a);
+       if (a.pages.current()->hasSequence && a.showMsg(19)) closeSequence(a);
      }},
     {93, kAlways, -1, -1, [](App& a, int) { pending::browse(a); }},
     {94, kAlways, 27, -1, [](App& a, int) { pending::slideShow(a); }},

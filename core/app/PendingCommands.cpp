@@ -14,7 +14,7 @@ struct PendingCommand {
 };
 
 // By subsystem: printing; masks; help; two-image operations; hidden data;
-// filter plug-ins; whole-image operations; sequences; browse and slide show;
+// filter plug-ins; whole-image operations; browse and slide show;
 // selections and special shapes; plug-in libraries.
 constexpr PendingCommand kPending[] = {
     {nullptr, 6},
@@ -32,8 +32,6 @@ constexpr PendingCommand kPending[] = {
     {nullptr, 55},
     {nullptr, 61},
     {nullptr, 63},
-    {nullptr, 91},
-    {nullptr, 92},
     {nullptr, 93},
     {nullptr, 94},
     {"marqueeClick", 204},
@@ -84,8 +82,6 @@ void helpTopics(App&) {}
 void twoImageOperation(App&, int) {}
 void hiddenData(App&) {}
 void plugins8bf(App&) {}
-void createSequence(App&) {}
-void closeSequence(App&) {}
 void browse(App&) {}
 void slideShow(App&) {}
 void maskCommand(App&, int) {}

@@ -24,8 +24,6 @@ void helpTopics(App&);
 void twoImageOperation(App&, int tag);
 void hiddenData(App&);
 void plugins8bf(App&);
-void createSequence(App&);
-void closeSequence(App&);
 void browse(App&);
 void slideShow(App&);
 void maskCommand(App&, int tag);

@@ -100,6 +100,9 @@ class UiPort {
   virtual void commandStatesChanged() = 0;
   // Window-level layout state changed: tool panel shown/side, tab strip.
   virtual void layoutChanged() = 0;
+  // The current page's sequence changed: made, freed, its frames, the
+  // selection, the marks or the fields.
+  virtual void sequenceChanged() {}
   // The colour probe (ShellState::probeColor) changed; sent on pointer moves,
   // so it must be cheap. A port without a colour panel ignores it.
   virtual void colorProbeChanged() {}

@@ -103,10 +103,10 @@ bool openImageFile(App& app, const QString& fileName, bool newPage) {
   }
   const int slot = app.pages.currentSlot();
   const imagefiles::FormatParameters fileParams = loaded.picture->params;
-  const bool sequence = app.imageFiles.openAsSequence &&
-                        isSequenceFile(path, fileParams.frameCount) &&
-                        app.imageFiles.openAsSequence(app, path);
-  if (!sequence) result = buildPlanes(app, std::move(loaded.picture->image));
+  if (app.imageFiles.openAsSequence && isSequenceFile(path, fileParams.frameCount))
+    result = app.imageFiles.openAsSequence(app, path);
+  else
+    result = buildPlanes(app, std::move(loaded.picture->image));
   app.setCursor(CursorKind::Default);
   if (result < 0) {
     app.showMsg(6);

@@ -118,7 +118,7 @@ TEST_F(FileCommandsTest, MultiFrameFilesOpenTheirFirstFrameOrGoToTheSequenceHook
   std::vector<QString> taken;
   app->imageFiles.openAsSequence = [&](App& a2, const QString& file) {
     taken.push_back(QFileInfo(file).fileName());
-    return buildPlanes(a2, PlaneBuffer(10, 10, 3)) == 0;
+    return buildPlanes(a2, PlaneBuffer(10, 10, 3));
   };
   for (const char* name : {"two.gif", "two.tif", "one.avi", "one.gif"})
     ASSERT_TRUE(openImageFile(*app, path(name), true)) << name;

@@ -21,10 +21,11 @@ struct ImageFileState {
   // The scanner "Select source..." chose (a SANE device name); empty means
   // the first one found.
   QString scannerDevice;
-  // The sequence panel takes multi-frame files when it exists; until then a
-  // multi-frame file opens its first frame as a plain page. Returns true when
-  // it took the file.
-  std::function<bool(App&, const QString& fileName)> openAsSequence;
+  // Multi-frame files (an AVI, a GIF or TIFF of several pictures) open as a
+  // sequence through this, on a page whose planes are released: 0 when the
+  // page took the file, below 0 when it cannot (the reason in status panel
+  // 0). Unset, such a file opens its first frame as a plain page.
+  std::function<int(App&, const QString& fileName)> openAsSequence;
 };
 
 // "File_Formats" (clamped to what each format allows) and the recent-file

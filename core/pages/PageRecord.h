@@ -6,6 +6,7 @@
 
 #include "core/pages/imagefiles/Codec.h"
 #include "core/regions/ViewSelection.h"
+#include "core/sequences/SequenceFwd.h"
 #include "core/view/Overlay.h"
 #include "kernels/planes/Plane.h"
 #include "kernels/planes/Rect.h"
@@ -91,7 +92,12 @@ struct PageRecord {
   QPoint lastPointer;  // image coordinates
   bool strokeInProgress = false;
   bool clearPlanesOnStroke = true;
+  // The frames of an animation or video the page carries (see
+  // core/sequences); `hasSequence` is true while it exists.
+  SequencePtr sequence;
   bool hasSequence = false;
+  // What the page's tab or window shows instead of the file name, when set.
+  QString caption;
 
   bool hasImage() const { return !image.empty(); }
 };

@@ -68,8 +68,8 @@ void freeHandMove(App& app, const MouseInput& in) {
   drawWrappedSegment(app, jitter);
   fadingStep(app);
   if (const PageRecord* page = app.pages.current();
-      page && page->hasSequence && app.hooks.sequenceCapture)
-    app.hooks.sequenceCapture(app);
+      page && page->hasSequence && app.hooks.sequenceCaptureStep)
+    app.hooks.sequenceCaptureStep(app);
   if (paintsFromClone(app)) cloneStrokeMove(app, in.x, in.y);
   app.refreshView();
   s.x0 = in.x;
@@ -212,7 +212,7 @@ void strokeRelease(App& app, const MouseInput& in) {
   commitImage(app);
   brush = s.savedBrush;
   endFading(app);
-  if (page->hasSequence && app.hooks.sequenceCapture) app.hooks.sequenceCapture(app);
+  if (page->hasSequence && app.hooks.sequenceCaptureEnd) app.hooks.sequenceCaptureEnd(app);
   if (paintsFromClone(app)) cloneStrokeEnd(app);
   app.refreshView();
 }
