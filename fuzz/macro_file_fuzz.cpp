@@ -1,7 +1,7 @@
-// Bytes as a ".QST" file and, zero-padded, as the macro table after its
-// description: the checks keep only steps that decode, the grid and the
-// listing have a row per step, and writing the kept steps again from their
-// blocks is stable (a second round gives the same bytes) and keeps them all.
+// Bytes as a ".QST" file and, zero-padded to a file's size, as one (short
+// inputs, a few steps, keep the runs fast): the checks keep only steps that decode, the grid and
+// the listing have a row per step, and writing the kept steps again from their blocks is stable (a
+// second round gives the same bytes) and keeps them all.
 #include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
@@ -65,11 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(read.error.isEmpty() == read.check.valid);
   check(read.description.size() <= qsizetype(kHead));
 
-  q24::MacroTableBytes table{};
-  if (size > kHead) std::memcpy(table.data(), data + kHead, std::min(size - kHead, table.size()));
+  // The bytes as the start of a file of the right size: the rest zeros.
+  QByteArray whole = file.left(qsizetype(kHead + q24::kMacroTableBytes));
+  whole.append(QByteArray(qsizetype(kHead + q24::kMacroTableBytes) - whole.size(), '\0'));
+  const q24::MacroFileRead padded = q24::readMacroBytes(whole, QStringLiteral("fuzz.QST"));
   std::int32_t count;
-  std::memcpy(&count, table.data(), 4);
-  checkTable(q24::checkMacroTable(table), count);
-  if (read.check.valid) check(read.check.table == q24::checkMacroTable(table).table);
+  std::memcpy(&count, whole.constData() + kHead, 4);
+  checkTable(padded.check, count);
+  check(padded.error.isEmpty() == padded.check.valid);
+  if (read.check.valid) check(read.check.table == padded.check.table);
   return 0;
 }
