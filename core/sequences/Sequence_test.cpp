@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
+#include <cstdio>
 
 #include "core/pages/FileCommands.h"
 #include "core/pages/PageOps.h"
@@ -269,6 +271,60 @@ TEST_F(SequenceTest, OpenAndSaveMultiFrameFiles) {
   sequenceCommand(*app, kSeqAppendBlank);
   EXPECT_TRUE(saveSequence(*app, false));
   EXPECT_EQ(imagefiles::readFramesFromFile(path("saved.gif")).frames.size(), 3u);
+}
+
+// Three frames of a few colours each, saved through the sequence save and
+// read back: GIF and TIFF keep pixels, order and (GIF) delays, uncompressed
+// AVI keeps pixels at the first frame's rate, MJPEG stays close.
+TEST_F(SequenceTest, SavedFilesRoundTrip) {
+  makeFrames(3);
+  for (int i = 0; i < 3; ++i) {
+    const PlaneView v = seq().frames[std::size_t(i)].picture.view();
+    for (int y = 0; y < v.height; ++y)
+      for (int x = 0; x < v.width; ++x) {
+        std::uint8_t* px = v.pixel(x, y);
+        px[0] = std::uint8_t(40 * i + 5 * x);
+        px[1] = std::uint8_t(200 - 30 * y);
+        px[2] = std::uint8_t(15 * (x + y) + 17 * i);
+      }
+  }
+  const auto psnr = [&](const imagefiles::FramesResult& back) {
+    double squared = 0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < back.frames.size(); ++i) {
+      const PlaneView a = seq().frames[i].picture.view(), b = back.frames[i].image.view();
+      for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < 3 * a.width; ++x, ++n) {
+          const double d = double(a.storedRow(y)[x]) - b.storedRow(y)[x];
+          squared += d * d;
+        }
+    }
+    return squared == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / (squared / double(n)));
+  };
+  struct Case {
+    const char* name;
+    std::optional<int> aviChoice;
+    std::vector<int> delays;
+    double minPsnr;
+  };
+  const Case cases[] = {{"round.gif", {}, {10, 20, 30}, 99},
+                        {"round.tif", {}, {100, 100, 100}, 99},
+                        {"raw.avi", 1, {10, 10, 10}, 99},
+                        {"mjpeg.avi", 0, {10, 10, 10}, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.saveFileAnswers = {path(c.name)};
+    if (c.aviChoice) port.itemAnswers = {*c.aviChoice};
+    ASSERT_TRUE(saveSequence(*app, true));
+    const imagefiles::FramesResult back = imagefiles::readFramesFromFile(path(c.name));
+    ASSERT_EQ(back.frames.size(), 3u) << back.error.toStdString();
+    std::vector<int> got;
+    for (const auto& f : back.frames) got.push_back(f.delayMs);
+    EXPECT_EQ(got, c.delays);
+    const double db = psnr(back);
+    EXPECT_GE(db, c.minPsnr);
+    if (c.minPsnr < 99) std::printf("[ MJPEG   ] PSNR %.1f dB\n", db);
+  }
 }
 
 TEST_F(SequenceTest, FramesOfOtherSizesAreFittedTopLeft) {

@@ -148,6 +148,7 @@ struct DecoderParts {
   AVFrame* frame = nullptr;
   AVPacket* packet = nullptr;
   SwsContext* scaler = nullptr;
+  std::vector<std::uint8_t> scratch;  // the scaler's output rows
   ~DecoderParts() {
     sws_freeContext(scaler);
     av_packet_free(&packet);
@@ -175,11 +176,19 @@ std::optional<PlaneBuffer> frameToPlane(DecoderParts& d, QString& error) {
     error = QStringLiteral("AVI: unsupported pixel format");
     return std::nullopt;
   }
-  // The plane's top row is its last stored row: walk it with a negative stride.
-  const PlaneView v = plane->view();
-  std::uint8_t* dst[4] = {v.row(0), nullptr, nullptr, nullptr};
-  int dstStride[4] = {-v.stride, 0, 0, 0};
+  // The scaler's vector code may write past a row's last pixel, so it writes
+  // into padded rows of its own; the plane gets the pixels row by row (its
+  // top row is its last stored row).
+  const int rowBytes = f->width * 3;
+  const int stride = FFALIGN(rowBytes, 64) + 64;
+  d.scratch.resize(std::size_t(stride) * std::size_t(f->height) + 64);
+  std::uint8_t* dst[4] = {d.scratch.data(), nullptr, nullptr, nullptr};
+  int dstStride[4] = {stride, 0, 0, 0};
   sws_scale(d.scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
+  const PlaneView v = plane->view();
+  for (int y = 0; y < f->height; ++y)
+    std::memcpy(v.row(y), d.scratch.data() + std::size_t(y) * std::size_t(stride),
+                std::size_t(rowBytes));
   return plane;
 }
 
@@ -389,17 +398,24 @@ bool writeAvi(std::span<const FrameRef> frames, const FormatParameters& params,
     }
   };
 
+  const int scratchStride = FFALIGN(width * 3, 64) + 64;
+  std::vector<std::uint8_t> scratch(raw ? 0
+                                        : std::size_t(scratchStride) * std::size_t(height) + 64);
   std::int64_t pts = 0;
   for (const FrameRef& f : frames) {
     if (av_frame_make_writable(e.frame) < 0) return fail(QStringLiteral("AVI: out of memory"));
     const PlaneView& v = f.image;
-    const std::uint8_t* src[4] = {v.row(0), nullptr, nullptr, nullptr};
-    const int srcStride[4] = {-v.stride, 0, 0, 0};
     if (raw) {
       for (int y = 0; y < height; ++y)
         std::memcpy(e.frame->data[0] + std::ptrdiff_t(y) * e.frame->linesize[0], v.row(y),
                     std::size_t(width) * 3);
     } else {
+      // The scaler may read past a row's end: it reads padded rows.
+      for (int y = 0; y < height; ++y)
+        std::memcpy(scratch.data() + std::size_t(y) * std::size_t(scratchStride), v.row(y),
+                    std::size_t(width) * 3);
+      const std::uint8_t* src[4] = {scratch.data(), nullptr, nullptr, nullptr};
+      const int srcStride[4] = {scratchStride, 0, 0, 0};
       sws_scale(e.scaler, src, srcStride, 0, height, e.frame->data, e.frame->linesize);
       e.frame->quality = e.codec->global_quality;
     }
@@ -420,6 +436,21 @@ bool encode(const PlaneView& image, const FormatParameters& params, std::vector<
   return writeAvi({&frame, 1}, params, out, error);
 }
 
+// The declared frame count, else the video packets counted (nothing is
+// decoded); nothing when there are none.
+std::optional<int> countFrames(const AviReader& reader) {
+  const std::int64_t declared = reader.stream()->nb_frames;
+  if (declared > 0) return int(std::min<std::int64_t>(declared, std::numeric_limits<int>::max()));
+  AVPacket* packet = av_packet_alloc();
+  int count = 0;
+  while (packet && av_read_frame(reader.format(), packet) >= 0) {
+    if (packet->stream_index == reader.streamIndex()) ++count;
+    av_packet_unref(packet);
+  }
+  av_packet_free(&packet);
+  return count > 0 ? std::optional<int>(count) : std::nullopt;
+}
+
 }  // namespace
 
 const Codec& aviCodec() {
@@ -432,17 +463,21 @@ std::optional<int> aviFrameCount(std::span<const std::uint8_t> data) {
   AviReader reader(data);
   QString error;
   if (!reader.open(error)) return std::nullopt;
-  const std::int64_t declared = reader.stream()->nb_frames;
-  if (declared > 0) return int(std::min<std::int64_t>(declared, std::numeric_limits<int>::max()));
-  // No count in the header: count the video packets (nothing is decoded).
-  AVPacket* packet = av_packet_alloc();
-  int count = 0;
-  while (packet && av_read_frame(reader.format(), packet) >= 0) {
-    if (packet->stream_index == reader.streamIndex()) ++count;
-    av_packet_unref(packet);
-  }
-  av_packet_free(&packet);
-  return count > 0 ? std::optional<int>(count) : std::nullopt;
+  return countFrames(reader);
+}
+
+std::optional<std::vector<FrameInfo>> aviFrameInfos(std::span<const std::uint8_t> data) {
+  if (!sniff(data)) return std::nullopt;
+  AviReader reader(data);
+  QString error;
+  if (!reader.open(error)) return std::nullopt;
+  const std::optional<int> count = countFrames(reader);
+  // Every frame is a chunk of at least 8 bytes: a larger count is a damaged
+  // header, which cannot tell the frames.
+  if (!count || std::size_t(*count) > data.size() / 8) return std::nullopt;
+  const AVCodecParameters* par = reader.stream()->codecpar;
+  return std::vector<FrameInfo>(std::size_t(*count),
+                                FrameInfo{par->width, par->height, reader.delayMs()});
 }
 
 FramesResult readAviFrames(std::span<const std::uint8_t> data, int limit) {
