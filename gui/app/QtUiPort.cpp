@@ -231,6 +231,10 @@ void QtUiPort::layoutChanged() {
   if (window_) window_->applyLayout();
 }
 
+void QtUiPort::sequenceChanged() {
+  if (window_) window_->syncSequence();
+}
+
 void QtUiPort::colorProbeChanged() {
   if (window_) window_->showColorProbe();
 }

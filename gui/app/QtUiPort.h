@@ -55,6 +55,7 @@ class QtUiPort : public UiPort {
   void repaint(int slot) override;
   void commandStatesChanged() override;
   void layoutChanged() override;
+  void sequenceChanged() override;
   void colorProbeChanged() override;
   void popupMenu(const QString& menuName) override;
 

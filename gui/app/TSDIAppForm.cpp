@@ -19,6 +19,7 @@
 #include "gui/app/ToolPanel.h"
 #include "gui/macros/TScriptForm.h"
 #include "gui/pages/PageWindows.h"
+#include "gui/pages/TPaintForm.h"
 #include "gui/paint/TBrushForm.h"
 
 namespace q24 {
@@ -176,6 +177,10 @@ void TSDIAppForm::syncPages() {
   pageWindows_->sync();
   paintBook_->tabBar()->setVisible(app_.shell.tabStripVisible);
   refreshRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
+}
+
+void TSDIAppForm::syncSequence() {
+  if (TPaintForm* form = pageWindows_->form(app_.pages.currentSlot())) form->syncSequence();
 }
 
 void TSDIAppForm::repaintPage(int slot) {

@@ -38,6 +38,8 @@ class TSDIAppForm : public QMainWindow {
   // What the port forwards.
   void setStatusText(int panel, const QString& text);
   void syncPages();
+  // The current page's sequence panel made, refreshed or freed.
+  void syncSequence();
   void repaintPage(int slot);
   // Enabled, checked and visible state of every menu, item and button.
   void applyCommandStates();

@@ -83,14 +83,15 @@ void PageWindows::placeTabs() {
   for (int i = 0; i < int(tabs.size()); ++i) {
     TPaintForm* form = forms_[std::size_t(tabs[std::size_t(i)])];
     if (!form) continue;
-    const QString fileName = app_.pages.record(form->slot()).fileName;
+    const PageRecord& page = app_.pages.record(form->slot());
     const int at = book_->indexOf(form);
     if (at != i) {
       if (at >= 0) book_->removeTab(at);
       book_->insertTab(i, form, QString());
     }
-    book_->setTabText(i, QFileInfo(fileName).fileName());
-    book_->setTabToolTip(i, fileName);
+    book_->setTabText(i,
+                      page.caption.isEmpty() ? QFileInfo(page.fileName).fileName() : page.caption);
+    book_->setTabToolTip(i, page.fileName);
   }
   // Anything beyond the tab order is no longer docked.
   while (book_->count() > int(tabs.size())) book_->removeTab(book_->count() - 1);

@@ -9,6 +9,7 @@
 #include "core/app/App.h"
 #include "gui/pages/PaintView.h"
 #include "gui/pages/Ruler.h"
+#include "gui/sequences/TVAStream.h"
 
 namespace q24 {
 namespace {
@@ -53,18 +54,42 @@ TPaintForm::TPaintForm(App& app, int slot, QWidget* parent)
 void TPaintForm::detach() {
   slot_ = -1;
   view_->detach();
+  if (sequencePanel_) sequencePanel_->detach();
 }
 
 void TPaintForm::syncFromPage() {
   if (slot_ < 0) return;
   const PageRecord& page = app_.pages.record(slot_);
   setObjectName(page.pageName);
-  setWindowTitle(page.fileName);
+  setWindowTitle(page.caption.isEmpty() ? page.fileName : page.caption);
   rulerH_->setExtent(page.view.rulerWidth);
   rulerV_->setExtent(page.view.rulerHeight);
   rulerH_->setVisible(page.view.horizontalRuler);
   rulerV_->setVisible(page.view.verticalRuler);
   view_->syncFromPage();
+  syncSequence();
+}
+
+void TPaintForm::syncSequence() {
+  if (slot_ < 0) return;
+  const bool wanted = app_.pages.record(slot_).hasSequence;
+  if (wanted && !sequencePanel_) {
+    sequencePanel_ = new TVAStream(app_, slot_, this);
+    static_cast<QGridLayout*>(layout())->addWidget(sequencePanel_, 2, 0, 1, 2);
+    // A floating window grows by the panel, so its view keeps its size.
+    if (isFloating()) resize(width(), height() + sequencePanel_->sizeHint().height());
+  } else if (!wanted && sequencePanel_) {
+    const int panelHeight = sequencePanel_->height();
+    // Deleted later: this may run inside one of the panel's own events.
+    sequencePanel_->detach();
+    sequencePanel_->hide();
+    layout()->removeWidget(sequencePanel_);
+    sequencePanel_->deleteLater();
+    sequencePanel_ = nullptr;
+    if (isFloating()) resize(width(), height() - panelHeight);
+  } else if (sequencePanel_) {
+    sequencePanel_->refresh();
+  }
 }
 
 void TPaintForm::makeFloating(QWidget* owner) {
@@ -74,7 +99,8 @@ void TPaintForm::makeFloating(QWidget* owner) {
   // Shrink to the image where it takes less room than the docked window had.
   const QSize image = view_->displaySize();
   const int chromeW = rulerV_->isVisible() ? rulerV_->width() : 0;
-  const int chromeH = menu_->sizeHint().height() + (rulerH_->isVisible() ? rulerH_->height() : 0);
+  const int chromeH = menu_->sizeHint().height() + (rulerH_->isVisible() ? rulerH_->height() : 0) +
+                      (sequencePanel_ ? sequencePanel_->sizeHint().height() : 0);
   resize(std::min(docked.width(), image.width() + chromeW),
          std::min(docked.height(), image.height() + chromeH));
   if (owner) move(owner->mapToGlobal(QPoint(60, 80)));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include "gui/sequences/TVAStream.h"
 
 class QAction;
 class QMenuBar;
@@ -27,6 +30,10 @@ class TPaintForm : public QWidget {
   void detach();
   // Takes caption, names, rulers and view state from the page record.
   void syncFromPage();
+  // Makes, refreshes or frees the sequence panel as the page's sequence says.
+  void syncSequence();
+  // The sequence panel while the page has a sequence, else null.
+  TVAStream* sequencePanel() const { return sequencePanel_; }
   // Turns the window into a floating tool window over `owner`, shrunk to the
   // image where the image is smaller than the window.
   void makeFloating(QWidget* owner);
@@ -46,6 +53,7 @@ class TPaintForm : public QWidget {
   Ruler* rulerH_ = nullptr;
   Ruler* rulerV_ = nullptr;
   PaintView* view_ = nullptr;
+  QPointer<TVAStream> sequencePanel_;
 };
 
 }  // namespace q24
