@@ -33,9 +33,9 @@ q24::MacroTableBytes rewritten(const q24::MacroTableBytes& table) {
     q24::resetParams(block.bytes, q24::categoryParams(*category));
     check(!q24::decodeStep(record, block.bytes));
     q24::StepRecord base;
-    std::ranges::copy(record, base.begin());
+    std::memcpy(base.data(), record.data(), base.size());
     const q24::StepRecord again = q24::encodeStep(*category, block.bytes, base);
-    std::ranges::copy(again, out.begin() + std::ptrdiff_t(s * q24::kStepRecordBytes));
+    std::memcpy(out.data() + std::size_t(s) * q24::kStepRecordBytes, again.data(), again.size());
   }
   return out;
 }
@@ -53,7 +53,8 @@ void checkTable(const q24::MacroFileCheck& c, int count) {
   const q24::MacroTableBytes once = rewritten(c.table);
   const q24::MacroFileCheck again = q24::checkMacroTable(once);
   check(again.valid && again.notes.isEmpty() && q24::macroStepCount(again.table) == steps);
-  check(rewritten(once) == once);
+  const q24::MacroTableBytes twice = rewritten(once);
+  check(std::memcmp(twice.data(), once.data(), once.size()) == 0);
 }
 
 }  // namespace
@@ -68,11 +69,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The bytes as the start of a file of the right size: the rest zeros.
   QByteArray whole = file.left(qsizetype(kHead + q24::kMacroTableBytes));
   whole.append(QByteArray(qsizetype(kHead + q24::kMacroTableBytes) - whole.size(), '\0'));
-  const q24::MacroFileRead padded = q24::readMacroBytes(whole, QStringLiteral("fuzz.QST"));
   std::int32_t count;
   std::memcpy(&count, whole.constData() + kHead, 4);
+  // Zero records past the input are all alike: a count reaching past the
+  // records the input touches is cut back to them, so runs stay short.
+  const auto touched = std::int32_t((std::max(size, kHead) - kHead + q24::kStepRecordBytes - 1) /
+                                    q24::kStepRecordBytes);
+  if (count > touched && count <= q24::kMacroRecords) {
+    count = std::max<std::int32_t>(touched, 1);
+    std::memcpy(whole.data() + kHead, &count, 4);
+  }
+  const q24::MacroFileRead padded = q24::readMacroBytes(whole, QStringLiteral("fuzz.QST"));
   checkTable(padded.check, count);
   check(padded.error.isEmpty() == padded.check.valid);
-  if (read.check.valid) check(read.check.table == padded.check.table);
+  if (read.check.valid)
+    check(std::memcmp(read.check.table.data(), padded.check.table.data(), q24::kMacroTableBytes) ==
+          0);
   return 0;
 }

@@ -384,7 +384,7 @@ MacroFileCheck checkMacroTable(std::span<const std::uint8_t, kMacroTableBytes> b
       continue;
     }
     ++kept;
-    std::ranges::copy(record, stepBytes(check.table, kept).begin());
+    std::memcpy(stepBytes(check.table, kept).data(), record.data(), kStepRecordBytes);
   }
   setStepCount(check.table, kept);
   return check;
