@@ -9,8 +9,10 @@
 #include "cli/BatchSupport.h"
 #include "cli/ConvertCommand.h"
 #include "cli/EdgesCommand.h"
+#include "cli/FramesCommand.h"
 #include "cli/ImageCommand.h"
 #include "cli/MacroCommand.h"
+#include "cli/SequenceCommand.h"
 #include "cli/SettingsCommand.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
@@ -27,7 +29,14 @@ constexpr const char* kUsage =
     "                                  with the stored format settings, changed for this run\n"
     "                                  by --set NAME=VALUE, -q N, --png-level N\n"
     "                                  (quorvia24 convert --help)\n"
-    "       quorvia24 info IN          format, width, height and frames of IN\n"
+    "       quorvia24 info IN          format, width, height and frames of IN, and each\n"
+    "                                  frame's size and display time\n"
+    "       quorvia24 frames IN OUTDIR [--format EXT]\n"
+    "                                  every frame of IN as OUTDIR/<IN's name>-0000.png, ...\n"
+    "                                  (quorvia24 frames --help)\n"
+    "       quorvia24 sequence FRAMES... -o OUT [--delay CS]\n"
+    "                                  the FRAMES joined into an animated GIF, an AVI or a\n"
+    "                                  multi-page TIFF (quorvia24 sequence --help)\n"
     "       quorvia24 edges DETECTOR [NAME=VALUE ...] IN OUT\n"
     "                                  the edges of IN as OUT (quorvia24 edges --list)\n"
     "       quorvia24 apply CATEGORY [NAME=VALUE ...] IN OUT\n"
@@ -43,6 +52,13 @@ constexpr const char* kUsage =
     "                                  stored value is refused (quorvia24 settings --help)\n"
     "       quorvia24 --help           this text\n"
     "       quorvia24 --version        the program's version\n";
+
+constexpr const char* kInfoUsage =
+    "Usage: quorvia24 info IN\n"
+    "Prints IN's format, the first picture's width and height and the number of\n"
+    "frames; for an animated GIF, a TIFF or an AVI also one line per frame,\n"
+    "\"frame K: W x H, delay D ms\" (K from 0), read from the file's structure.\n"
+    "A GIF frame's size is its own rectangle, which may cover part of the picture.\n";
 
 int imageInfo(const QString& input) {
   const auto application = makeApplication(input);
@@ -65,6 +81,23 @@ int imageInfo(const QString& input) {
   const int frames = imagefiles::frameCount(format, file.bytes()).value_or(1);
   std::printf("format: %s\nwidth: %d\nheight: %d\nframes: %d\n", codec->name,
               first.picture->image.width(), first.picture->image.height(), frames);
+  if (!imagefiles::isMultiFrameFormat(format)) return 0;
+  // The structure tells sizes and times without decoding; a file whose
+  // structure cannot tell them is decoded.
+  std::vector<imagefiles::FrameInfo> infos =
+      imagefiles::frameInfos(format, file.bytes()).value_or(std::vector<imagefiles::FrameInfo>{});
+  if (infos.empty()) {
+    const imagefiles::FramesResult decoded = imagefiles::readFrames(format, file.bytes());
+    if (!decoded.error.isEmpty()) {
+      printError(QStringLiteral("%1: %2").arg(input, decoded.error));
+      return 1;
+    }
+    for (const imagefiles::DecodedImage& f : decoded.frames)
+      infos.push_back({f.image.width(), f.image.height(), f.delayMs});
+  }
+  for (std::size_t k = 0; k < infos.size(); ++k)
+    std::printf("frame %zu: %d x %d, delay %d ms\n", k, infos[k].width, infos[k].height,
+                infos[k].delayMs);
   return 0;
 }
 
@@ -79,6 +112,11 @@ std::optional<int> runBatchCommand(const QStringList& arguments) {
   }
   if (command == QLatin1String("convert")) return runConvertCommand(arguments.mid(1));
   if (command == QLatin1String("info")) {
+    if (arguments.size() == 2 &&
+        (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"))) {
+      std::fputs(kInfoUsage, stdout);
+      return 0;
+    }
     if (arguments.size() != 2) {
       std::fprintf(stderr, "quorvia24: info takes 1 file name\n%s", kUsage);
       return 2;
@@ -90,6 +128,8 @@ std::optional<int> runBatchCommand(const QStringList& arguments) {
   if (command == QLatin1String("image")) return runImageCommand(arguments.mid(1));
   if (command == QLatin1String("settings")) return runSettingsCommand(arguments.mid(1));
   if (command == QLatin1String("macro")) return runMacroCommand(arguments.mid(1));
+  if (command == QLatin1String("frames")) return runFramesCommand(arguments.mid(1));
+  if (command == QLatin1String("sequence")) return runSequenceCommand(arguments.mid(1));
   if (command == QLatin1String("--version")) {
     std::puts("Quorvia_24 0.1");
     return 0;

@@ -1,5 +1,7 @@
 #include "cli/BatchSupport.h"
 
+#include <sys/stat.h>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -26,6 +28,61 @@ bool BatchPort::showMessage(int, MessageKind kind, MessageButtons, const QString
 
 void BatchPort::setStatus(int panel, const QString& text) {
   if (panel == 0) reason_ = text;
+}
+
+std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments,
+                                                  const QStringList& valueOptions,
+                                                  const QStringList& flagOptions, QString& error) {
+  BatchArguments parsed;
+  bool optionsEnded = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (optionsEnded || !a.startsWith(u'-') || a == QLatin1String("-")) {
+      parsed.files << a;
+      continue;
+    }
+    if (a == QLatin1String("--")) {
+      optionsEnded = true;
+      continue;
+    }
+    if (a == QLatin1String("--help") || a == QLatin1String("-h") || flagOptions.contains(a)) {
+      parsed.flags.insert(a == QLatin1String("-h") ? QStringLiteral("--help") : a);
+      continue;
+    }
+    const bool inlineValue = a.startsWith(QLatin1String("--")) && a.contains(u'=');
+    const QString option = inlineValue ? a.section(u'=', 0, 0) : a;
+    if (!valueOptions.contains(option)) {
+      error = QStringLiteral("unknown option %1").arg(a);
+      return std::nullopt;
+    }
+    if (inlineValue) {
+      parsed.values.insert(option, a.section(u'=', 1));
+    } else if (i + 1 < arguments.size()) {
+      parsed.values.insert(option, arguments[++i]);
+    } else {
+      error = QStringLiteral("%1 needs a value").arg(option);
+      return std::nullopt;
+    }
+  }
+  return parsed;
+}
+
+std::optional<FileId> fileId(const QString& path) {
+  struct stat s {};
+  if (::stat(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
+  return FileId{s.st_dev, s.st_ino};
+}
+
+QString frameRateNote(const QString& output, std::span<const imagefiles::FrameRef> frames) {
+  if (frames.empty() || imagefiles::writeFormatForName(output) != imagefiles::ImageFormat::Avi)
+    return {};
+  const int first = frames.front().delayMs;
+  for (const imagefiles::FrameRef& f : frames)
+    if (f.delayMs != first)
+      return QStringLiteral("%1: AVI keeps one frame rate: every frame shown %2 ms")
+          .arg(output)
+          .arg(first > 0 ? first : imagefiles::kDefaultFrameDelayMs);
+  return {};
 }
 
 void loadStoredFormats(App& app) {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <sys/types.h>
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "core/app/NullPort.h"
+#include "core/pages/imagefiles/MultiFrame.h"
 
 namespace q24 {
 
@@ -26,6 +31,36 @@ class BatchPort : public NullPort {
   QString reason_;
   int errors_ = 0;
 };
+
+// A command's arguments: file names, options with a value and flags.
+// Options may come anywhere and "--" ends them; long options also take
+// "--name=value". A later value replaces an earlier one.
+struct BatchArguments {
+  QStringList files;
+  QHash<QString, QString> values;
+  QSet<QString> flags;
+  bool has(const char* flag) const { return flags.contains(QLatin1String(flag)); }
+  QString value(const char* option) const { return values.value(QLatin1String(option)); }
+};
+// Nothing, and `error` naming the option, for an unknown option or a
+// missing value. "--help" and "-h" are always flags.
+std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments,
+                                                  const QStringList& valueOptions,
+                                                  const QStringList& flagOptions, QString& error);
+
+// A file's identity on disk (device and inode), so that a hard link or a
+// symbolic link to an input is seen to be that input.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+// Nothing when the file does not exist.
+std::optional<FileId> fileId(const QString& path);
+
+// "AVI keeps one frame rate ..." when `output` is an AVI and the frames'
+// display times differ (every frame is shown the first one's); else empty.
+QString frameRateNote(const QString& output, std::span<const imagefiles::FrameRef> frames);
 
 // The stored image-format settings and nothing else of the settings file,
 // so that what a batch command computes does not depend on the user's

@@ -1,6 +1,5 @@
 #include "cli/MacroCommand.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +22,9 @@ constexpr const char* kMacroUsage =
     "Plays the macro on the whole image of each IN and writes the result as\n"
     "OUTDIR/<IN's name>.<EXT>, with the stored format settings. Without --format\n"
     "the output keeps the input's extension when the program writes that format,\n"
-    "else it is png. Inputs are never written.\n"
+    "else it is png. Inputs are never written. An animated GIF, a multi-page TIFF\n"
+    "or an AVI has the macro played on every frame; a gif, tif or avi result keeps\n"
+    "all frames and their display times, any other the first frame (with a note).\n"
     "  -o OUTDIR     the folder for the results (made when missing)\n"
     "  --format EXT  the results' format (png, jpg, bmp, tif, ...)\n"
     "  --jobs N      files worked on at once, 1..256 (default: the number of cores)\n"
@@ -110,19 +111,6 @@ int jobCount(const QString& text, QString& error) {
 bool writable(const QString& extension) {
   return imagefiles::writeFormatForName(QStringLiteral("x.") + extension) !=
          imagefiles::ImageFormat::Unknown;
-}
-
-// A file's identity on disk (device and inode), so that a hard link or a
-// symbolic link to an input is seen to be that input.
-struct FileId {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileId&) const = default;
-};
-std::optional<FileId> fileId(const QString& path) {
-  struct stat s {};
-  if (::stat(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
-  return FileId{s.st_dev, s.st_ino};
 }
 
 // Each input's output; files whose output is an input, or is shared with
@@ -242,12 +230,13 @@ int runMacroCommand(const QStringList& arguments) {
   progress.finish();
 
   int failed = 0;
-  for (const MacroJob& job : jobs)
-    if (!job.failure.isEmpty()) {
-      ++failed;
+  for (const MacroJob& job : jobs) {
+    const QString& said = job.failure.isEmpty() ? job.note : job.failure;
+    if (!job.failure.isEmpty()) ++failed;
+    if (!said.isEmpty())
       std::fprintf(stderr, "%s: %s\n", job.input.toLocal8Bit().constData(),
-                   job.failure.toLocal8Bit().constData());
-    }
+                   said.toLocal8Bit().constData());
+  }
   std::fprintf(stderr, "%d written, %d failed\n", int(jobs.size()) - failed, failed);
   return failed == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
 #include <memory>
@@ -10,9 +11,10 @@
 #include "core/app/App.h"
 #include "core/pages/FileCommands.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
-#include "core/pages/imagefiles/ImageIO.h"
 #include "core/pages/imagefiles/MultiFrame.h"
 #include "core/pages/undo/Undo.h"
+#include "core/sequences/Sequence.h"
+#include "core/sequences/SequenceCommands.h"
 #include "kernels/imaging/Threads.h"
 
 namespace q24 {
@@ -50,9 +52,10 @@ void runMacroWorkers(std::vector<MacroJob>& jobs, const MacroTableBytes& table, 
   std::size_t next = 0;
   QEventLoop loop;
 
-  const auto end = [&](std::size_t slot, const QString& failure) {
+  const auto end = [&](std::size_t slot, const QString& failure, const QString& note = {}) {
     MacroJob& job = jobs[running[slot].job];
     job.failure = failure;
+    job.note = note;
     job.done = true;
     running[slot].process.release()->deleteLater();
     running.erase(running.begin() + std::ptrdiff_t(slot));
@@ -87,7 +90,7 @@ void runMacroWorkers(std::vector<MacroJob>& jobs, const MacroTableBytes& table, 
             else if (code != 0)
               end(slot, reason.isEmpty() ? QStringLiteral("failed") : reason);
             else
-              end(slot, {});
+              end(slot, {}, reason);
             startMore();
             if (running.empty()) loop.quit();
           });
@@ -135,16 +138,6 @@ int runMacroWorker(const QStringList& arguments) {
   }
   if (threads > 0) imaging::limitThreads(threads);
 
-  {
-    const imagefiles::FileBytes file(input);
-    if (file.ok()) {
-      const auto format = imagefiles::detectFormat(file.bytes(), input);
-      if (imagefiles::frameCount(format, file.bytes()).value_or(1) > 1) {
-        printError(QStringLiteral("multi-frame files: not yet"));
-        return 1;
-      }
-    }
-  }
   const auto application = makeApplication(input);
   BatchPort port;
   App app(port);
@@ -152,8 +145,30 @@ int runMacroWorker(const QStringList& arguments) {
   if (!openImageFile(app, input, true)) return 1;
   setUndoSaving(app, false);
   app.macros.table = check.table;
-  macroPlay(app, kMacroPlayImage);
+  // A multi-frame file opens as the page's sequence: each frame in turn
+  // goes into the planes, through the macro and back.
+  Sequence* sequence = currentSequence(app);
+  const auto play = [](App& a) { macroPlay(a, kMacroPlayImage); };
+  if (sequence)
+    forEachFrame(app, play);
+  else
+    play(app);
   if (port.errorsShown() > 0) return 1;
+  if (sequence && imagefiles::isMultiFrameFormat(imagefiles::writeFormatForName(output))) {
+    std::vector<imagefiles::FrameRef> frames;
+    for (const SequenceFrame& f : sequence->frames) frames.push_back({f.picture.view(), f.delayMs});
+    if (const QString note = frameRateNote(output, frames); !note.isEmpty()) printError(note);
+    QString error;
+    if (!imagefiles::writeFramesToFile(output, frames, app.imageFiles.formatParameters, error)) {
+      printError(QStringLiteral("%1: %2").arg(output, error));
+      return 1;
+    }
+    return 0;
+  }
+  if (sequence && sequence->count() > 1)
+    printError(QStringLiteral("%1 holds one picture: the first of %2 frames written")
+                   .arg(QFileInfo(output).fileName())
+                   .arg(sequence->count()));
   if (!writePageFile(app, output, app.imageFiles.formatParameters)) {
     if (port.errorsShown() == 0) printError(QStringLiteral("%1: not written").arg(output));
     return 1;

@@ -1,12 +1,15 @@
 // One libFuzzer target per library decoder, chosen at build time by
 // Q24_FUZZ_CODEC (png, jpeg, tiff, gif, jp2, j2k or avi). Each input is decoded as a single
-// picture and, for the multi-frame formats, counted and read frame by frame;
+// picture and, for the multi-frame formats, counted, walked (whose frames,
+// when it tells them, must be as many as the count) and read frame by frame;
 // anything may fail, nothing may crash, leak or read out of bounds. The
 // pixel limit is lowered so that a claimed huge size is refused instead of
 // reported as running out of memory.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "core/pages/imagefiles/LibraryCodecs.h"
 #include "core/pages/imagefiles/LibraryFrames.h"
@@ -22,6 +25,13 @@ const Codec& codec() {
   return Q24_CODEC_OF(Q24_FUZZ_CODEC)();
 }
 
+// The structure walk agrees with the count whenever it answers.
+void checkWalk(std::span<const std::uint8_t> bytes) {
+  const std::optional<std::vector<FrameInfo>> frames = frameInfos(codec().format, bytes);
+  if (frames && std::optional<int>(int(frames->size())) != frameCount(codec().format, bytes))
+    __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   switch (codec().format) {
     case ImageFormat::Gif:
-      (void)gifFrameCount(bytes);
+      checkWalk(bytes);
       (void)readGifFrames(bytes);
       break;
     case ImageFormat::Tiff:
-      (void)tiffPageCount(bytes);
+      checkWalk(bytes);
       (void)readTiffPages(bytes);
       break;
     case ImageFormat::Jpeg: {
@@ -47,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case ImageFormat::Avi:
-      (void)aviFrameCount(bytes);
+      checkWalk(bytes);
       (void)readAviFrames(bytes, 4);
       break;
     default:

@@ -400,30 +400,45 @@ const Codec& gifCodec() {
   return codec;
 }
 
-std::optional<int> gifFrameCount(std::span<const std::uint8_t> data) {
+std::optional<std::vector<FrameInfo>> gifFrameInfos(std::span<const std::uint8_t> data) {
   if (!sniff(data)) return std::nullopt;
   ByteReader r(data);
   std::uint8_t flags = 0;
   if (!r.seek(10) || !r.u8(flags) || !r.skip(2)) return std::nullopt;
   if (flags & 0x80 && !r.skip(3u << ((flags & 7) + 1))) return std::nullopt;
-  int frames = 0;
+  std::vector<FrameInfo> frames;
+  // A graphic control block applies to the next picture only; the decoder
+  // takes it only when its first sub-block has the standard 4 bytes.
+  int delayMs = 0;
   for (;;) {
     std::uint8_t kind = 0;
     if (!r.u8(kind)) break;  // a missing trailer still counts what was found
     if (kind == 0x3B) break;
     if (kind == 0x21) {
-      if (!r.skip(1) || !skipSubBlocks(r)) break;
+      std::uint8_t label = 0, length = 0;
+      if (!r.u8(label) || !r.u8(length)) break;
+      std::uint8_t block[255];
+      if (!r.read(block, length)) break;
+      if (label == GRAPHICS_EXT_FUNC_CODE && length == 4) delayMs = (block[1] | block[2] << 8) * 10;
+      if (length != 0 && !skipSubBlocks(r)) break;
     } else if (kind == 0x2C) {
       std::uint8_t desc[9];
       if (!r.read(desc, 9)) break;
       if (desc[8] & 0x80 && !r.skip(3u << ((desc[8] & 7) + 1))) break;
       if (!r.skip(1) || !skipSubBlocks(r)) break;
-      ++frames;
+      frames.push_back({desc[4] | desc[5] << 8, desc[6] | desc[7] << 8, delayMs});
+      delayMs = 0;
     } else {
       break;
     }
   }
-  return frames > 0 ? std::optional<int>(frames) : std::nullopt;
+  if (frames.empty()) return std::nullopt;
+  return frames;
+}
+
+std::optional<int> gifFrameCount(std::span<const std::uint8_t> data) {
+  const std::optional<std::vector<FrameInfo>> frames = gifFrameInfos(data);
+  return frames ? std::optional<int>(int(frames->size())) : std::nullopt;
 }
 
 FramesResult readGifFrames(std::span<const std::uint8_t> data) {

@@ -5,6 +5,8 @@
 #include "core/pages/imagefiles/LibraryFrames.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace q24::imagefiles {
@@ -16,6 +18,31 @@ bool isMultiFrameFormat(ImageFormat format) {
 bool framesAllowed(std::int64_t count, std::int64_t width, std::int64_t height) {
   if (count <= 0 || !sizeAllowed(width, height)) return false;
   return count <= kMaxFrameBytes / (width * height * 3);
+}
+
+PlaneBuffer fittedFrame(const PlaneView& picture, int width, int height, std::uint8_t blue,
+                        std::uint8_t green, std::uint8_t red) {
+  PlaneBuffer out(width, height, 3);
+  out.fill(blue, green, red);
+  const PlaneView to = out.view();
+  const int rows = std::min(height, picture.height);
+  const std::size_t bytes = std::size_t(std::min(width, picture.width)) * 3;
+  for (int y = 0; y < rows; ++y) std::memcpy(to.row(y), picture.row(y), bytes);
+  return out;
+}
+
+std::optional<std::vector<FrameInfo>> frameInfos(ImageFormat format,
+                                                 std::span<const std::uint8_t> data) {
+  switch (format) {
+    case ImageFormat::Gif:
+      return gifFrameInfos(data);
+    case ImageFormat::Tiff:
+      return tiffPageInfos(data);
+    case ImageFormat::Avi:
+      return aviFrameInfos(data);
+    default:
+      return std::nullopt;
+  }
 }
 
 std::optional<int> frameCount(ImageFormat format, std::span<const std::uint8_t> data) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 
 #include "core/pages/imagefiles/FormatRegistry.h"
+#include "core/pages/imagefiles/ImageIO.h"
 #include "core/testing/TestImages.h"
 
 namespace q24::imagefiles {
@@ -144,6 +147,106 @@ TEST(MultiFrame, BrokenFilesGiveAnErrorOrWholeFramesOnly) {
           << formatName(format).toStdString() << " cut " << cut;
     }
   }
+}
+
+// The structure walk tells what decoding gives: as many frames, each of the
+// decoded size and display time. TIFF pages keep their own sizes; AVI frames
+// all take the first one's period.
+TEST(MultiFrame, WalkAgreesWithTheDecodedFrames) {
+  struct WalkCase {
+    const char* name;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<int> delays;
+    bool uncompressed;
+  };
+  const WalkCase cases[] = {
+      {"anim.gif", {{20, 12}, {20, 12}, {20, 12}}, {70, 20, 1500}, false},
+      {"pages.tif", {{20, 12}, {9, 30}, {40, 5}}, {70, 70, 70}, false},
+      {"raw.avi", {{20, 12}, {20, 12}, {20, 12}}, {40, 40, 40}, true},
+      {"mjpeg.avi", {{32, 16}, {32, 16}}, {250, 250}, false},
+  };
+  QTemporaryDir dir;
+  for (const WalkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<PlaneBuffer> pictures;
+    std::vector<FrameRef> frames;
+    for (std::size_t i = 0; i < c.sizes.size(); ++i)
+      pictures.push_back(testimages::posterized(c.sizes[i].first, c.sizes[i].second, 3 + int(i)));
+    for (std::size_t i = 0; i < c.sizes.size(); ++i)
+      frames.push_back({pictures[i].view(), c.delays[i]});
+    FormatParameters params;
+    params.aviUncompressed = c.uncompressed;
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QString error;
+    ASSERT_TRUE(writeFramesToFile(path, frames, params, error)) << error.toStdString();
+
+    const FileBytes file(path);
+    ASSERT_TRUE(file.ok());
+    const ImageFormat format = detectFormat(file.bytes(), path);
+    const std::optional<std::vector<FrameInfo>> walked = frameInfos(format, file.bytes());
+    const FramesResult decoded = readFrames(format, file.bytes());
+    ASSERT_TRUE(walked.has_value());
+    ASSERT_EQ(walked->size(), decoded.frames.size()) << decoded.error.toStdString();
+    EXPECT_EQ(frameCount(format, file.bytes()), int(walked->size()));
+    for (std::size_t i = 0; i < walked->size(); ++i) {
+      const DecodedImage& d = decoded.frames[i];
+      EXPECT_EQ((*walked)[i].width, d.image.width()) << i;
+      EXPECT_EQ((*walked)[i].height, d.image.height()) << i;
+      EXPECT_EQ((*walked)[i].delayMs, d.delayMs) << i;
+    }
+    // Cut files: the walk may fail or tell fewer frames, never other than the count.
+    for (std::size_t cut :
+         {std::size_t(0), std::size_t(9), file.bytes().size() / 2, file.bytes().size() - 1}) {
+      const auto part = file.bytes().first(cut);
+      if (const auto infos = frameInfos(format, part)) {
+        EXPECT_EQ(frameCount(format, part), int(infos->size())) << "cut " << cut;
+      }
+    }
+  }
+  EXPECT_FALSE(frameInfos(ImageFormat::Png, {}).has_value());
+}
+
+// A GIF's delay belongs to the picture right after its control block: a
+// picture without one is shown 0 ms, as the decoder has it.
+TEST(MultiFrame, GifWalkTakesTheDelayOfTheBlockBeforeEachPicture) {
+  const PlaneBuffer a = testimages::posterized(6, 4, 2);
+  const PlaneBuffer b = testimages::posterized(6, 4, 3);
+  const std::vector<FrameRef> frames = {{a.view(), 120}, {b.view(), 30}};
+  std::vector<std::uint8_t> bytes;
+  QString error;
+  ASSERT_TRUE(writeFrames(ImageFormat::Gif, frames, {}, bytes, error));
+  // Drop the second control block: 21 F9 04, four bytes, the terminator.
+  const std::uint8_t gce[] = {0x21, 0xF9, 0x04};
+  const auto last = std::find_end(bytes.begin(), bytes.end(), std::begin(gce), std::end(gce));
+  ASSERT_NE(last, bytes.end());
+  ASSERT_NE(std::search(bytes.begin(), bytes.end(), std::begin(gce), std::end(gce)), last);
+  bytes.erase(last, last + 8);
+
+  const auto walked = frameInfos(ImageFormat::Gif, bytes);
+  const FramesResult decoded = readFrames(ImageFormat::Gif, bytes);
+  ASSERT_TRUE(walked.has_value());
+  ASSERT_EQ(decoded.frames.size(), 2u) << decoded.error.toStdString();
+  ASSERT_EQ(walked->size(), 2u);
+  EXPECT_EQ((*walked)[0].delayMs, 120);
+  EXPECT_EQ((*walked)[1].delayMs, 0);
+  EXPECT_EQ(decoded.frames[1].delayMs, 0);
+}
+
+TEST(MultiFrame, FittedFrameSitsTopLeftOverTheFill) {
+  const PlaneBuffer small = testimages::posterized(3, 2, 5);
+  const PlaneBuffer out = fittedFrame(small.view(), 5, 4, 1, 2, 3);
+  const PlaneView v = out.view();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const std::uint8_t* px = v.row(y) + x * 3;
+      const bool inside = x < 3 && y < 2;
+      const std::uint8_t* want = inside ? small.view().row(y) + x * 3 : nullptr;
+      const std::uint8_t fill[3] = {1, 2, 3};
+      EXPECT_EQ(std::memcmp(px, inside ? want : fill, 3), 0) << x << "," << y;
+    }
+  // Larger pictures are cut to the size.
+  const PlaneBuffer cut = fittedFrame(testimages::posterized(8, 8, 5).view(), 3, 2, 0, 0, 0);
+  EXPECT_EQ(maxDifference(cut.view(), small.view()), 0);
 }
 
 }  // namespace

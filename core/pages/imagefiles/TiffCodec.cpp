@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "core/pages/imagefiles/LibraryCodecs.h"
 #include "core/pages/imagefiles/LibraryFrames.h"
@@ -607,14 +608,28 @@ const Codec& tiffCodec() {
   return codec;
 }
 
-std::optional<int> tiffPageCount(std::span<const std::uint8_t> data) {
+// Directory after directory as readTiffPages goes, reading tags only.
+std::optional<std::vector<FrameInfo>> tiffPageInfos(std::span<const std::uint8_t> data) {
   if (!sniff(data)) return std::nullopt;
   MemoryFile file{data};
   TIFF* tif = openMemory(file, "r");
   if (!tif) return std::nullopt;
-  const int count = TIFFNumberOfDirectories(tif);
+  constexpr std::uint32_t kIntMax = std::numeric_limits<int>::max();
+  std::vector<FrameInfo> pages;
+  do {
+    std::uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    pages.push_back(
+        {int(std::min(width, kIntMax)), int(std::min(height, kIntMax)), kDefaultFrameDelayMs});
+  } while (TIFFReadDirectory(tif));
   TIFFClose(tif);
-  return count > 0 ? std::optional<int>(count) : std::nullopt;
+  return pages;
+}
+
+std::optional<int> tiffPageCount(std::span<const std::uint8_t> data) {
+  const std::optional<std::vector<FrameInfo>> pages = tiffPageInfos(data);
+  return pages ? std::optional<int>(int(pages->size())) : std::nullopt;
 }
 
 FramesResult readTiffPages(std::span<const std::uint8_t> data) {
