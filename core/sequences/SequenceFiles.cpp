@@ -19,21 +19,6 @@ const QString kSaveFilter = QStringLiteral(
 // The stored TIFF compression numbering's LZW.
 constexpr int kTiffLzw = 5;
 
-// A frame of another size placed top-left on a `width` x `height` picture of
-// the background colour (cropped where larger).
-PlaneBuffer fitted(const PlaneBuffer& picture, int width, int height, const ColorRecord& fill) {
-  PlaneBuffer out(width, height, 3);
-  out.fill(fill.blue(), fill.green(), fill.red());
-  const PlaneView from = picture.view();
-  const PlaneView to = out.view();
-  const int rows = std::min(height, from.height);
-  const std::size_t bytes = std::size_t(std::min(width, from.width)) * 3;
-  // Rows are stored bottom-up: the top row is the last one stored.
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(to.storedRow(height - 1 - y), from.storedRow(from.height - 1 - y), bytes);
-  return out;
-}
-
 bool isSequenceExtension(const QString& suffix) {
   const QString s = suffix.toLower();
   return s == QLatin1String("gif") || s == QLatin1String("avi") || s == QLatin1String("tif") ||
@@ -63,7 +48,8 @@ int openAsSequence(App& app, const QString& path) {
   int refitted = 0;
   for (imagefiles::DecodedImage& f : read.frames)
     if (f.image.width() != width || f.image.height() != height) {
-      f.image = fitted(f.image, width, height, app.colors.background);
+      f.image = imagefiles::fittedFrame(f.image.view(), width, height, app.colors.background.blue(),
+                                        app.colors.background.green(), app.colors.background.red());
       ++refitted;
     }
   PlaneBuffer first(width, height, 3);
