@@ -49,46 +49,18 @@ int usageError(const QString& text) {
 }
 
 std::optional<MacroRequest> parseArguments(const QStringList& arguments, QString& error) {
+  const std::optional<BatchArguments> args = parseBatchArguments(
+      arguments, {QStringLiteral("-o"), QStringLiteral("--format"), QStringLiteral("--jobs")},
+      {QStringLiteral("--list")}, error);
+  if (!args) return std::nullopt;
   MacroRequest request;
-  QStringList files;
-  bool optionsEnded = false;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& a = arguments[i];
-    if (optionsEnded || !a.startsWith(u'-') || a == QLatin1String("-")) {
-      files << a;
-    } else if (a == QLatin1String("--")) {
-      optionsEnded = true;
-    } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-      request.help = true;
-    } else if (a == QLatin1String("--list")) {
-      request.list = true;
-    } else {
-      QString option = a, value;
-      const bool inlineValue = a.startsWith(QLatin1String("--")) && a.contains(u'=');
-      if (inlineValue) {
-        option = a.section(u'=', 0, 0);
-        value = a.section(u'=', 1);
-      }
-      QString* target = option == QLatin1String("-o")         ? &request.outputDir
-                        : option == QLatin1String("--format") ? &request.format
-                        : option == QLatin1String("--jobs")   ? &request.jobs
-                                                              : nullptr;
-      if (!target) {
-        error = QStringLiteral("unknown option %1").arg(a);
-        return std::nullopt;
-      }
-      if (!inlineValue) {
-        if (i + 1 >= arguments.size()) {
-          error = QStringLiteral("%1 needs a value").arg(option);
-          return std::nullopt;
-        }
-        value = arguments[++i];
-      }
-      *target = value;
-    }
-  }
-  if (!files.isEmpty()) request.macroFile = files.takeFirst();
-  request.inputs = files;
+  request.help = args->has("--help");
+  request.list = args->has("--list");
+  request.outputDir = args->value("-o");
+  request.format = args->value("--format");
+  request.jobs = args->value("--jobs");
+  request.inputs = args->files;
+  if (!request.inputs.isEmpty()) request.macroFile = request.inputs.takeFirst();
   if (request.format.startsWith(u'.')) request.format.remove(0, 1);
   return request;
 }

@@ -7,29 +7,14 @@
 
 #include <opencv2/core/utility.hpp>
 
-#include "core/app/App.h"
-#include "core/app/NullPort.h"
 #include "core/pages/PageOps.h"
-#include "core/pages/undo/Undo.h"
 #include "core/sequences/Sequence.h"
 #include "core/sequences/SequenceCommands.h"
-#include "fuzz/FuzzBytes.h"
+#include "fuzz/FuzzApp.h"
 
 namespace {
 
 constexpr int kMaxFrames = 200;
-
-q24::App& application() {
-  static q24::NullPort port;
-  static q24::App app(port);
-  static const bool ready = [] {
-    q24::setUndoSaving(app, false);
-    q24::createPage(app, QStringLiteral("fuzz"));
-    return q24::buildPlanes(app, q24::PlaneBuffer(1, 1, 3)) == 0;
-  }();
-  fuzzCheck(ready);
-  return app;
-}
 
 void checkInvariants(q24::App& app) {
   const q24::PageRecord& page = *app.pages.current();
@@ -54,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace q24;
   FuzzBytes in{data, size};
-  App& app = application();
+  App& app = fuzzApplication();
   closeSequence(app);
   const int width = in.next(1, 8), height = in.next(1, 8);
   fuzzCheck(resizePlanes(app, width, height));

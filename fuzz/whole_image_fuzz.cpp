@@ -7,28 +7,9 @@
 
 #include <opencv2/core/utility.hpp>
 
-#include "core/app/App.h"
-#include "core/app/NullPort.h"
 #include "core/pages/PageOps.h"
-#include "core/pages/undo/Undo.h"
 #include "core/wholeimage/WholeImageCommands.h"
-#include "fuzz/FuzzBytes.h"
-
-namespace {
-
-q24::App& application() {
-  static q24::NullPort port;
-  static q24::App app(port);
-  static const bool ready = [] {
-    q24::setUndoSaving(app, false);
-    q24::createPage(app, QStringLiteral("fuzz"));
-    return q24::buildPlanes(app, q24::PlaneBuffer(1, 1, 3)) == 0;
-  }();
-  fuzzCheck(ready);
-  return app;
-}
-
-}  // namespace
+#include "fuzz/FuzzApp.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cv::setNumThreads(0);
@@ -38,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace q24;
   FuzzBytes in{data, size};
-  App& app = application();
+  App& app = fuzzApplication();
   const int width = in.next(1, 64), height = in.next(1, 64);
   fuzzCheck(resizePlanes(app, width, height));
   PageRecord& page = *app.pages.current();
