@@ -74,7 +74,8 @@ bool appendImageFrame(App& app);
 
 // Every frame through `pass` in turn (frame into both planes, pass, the
 // image plane back into the frame, which takes its size); frame 0 is shown
-// at the end. What the whole-image operations and the edge detectors run.
+// at the end; with no frames left, `pass` runs once on the page as it is.
+// What the whole-image operations and the edge detectors run.
 void forEachFrame(App& app, const std::function<void(App&)>& pass);
 
 // Opening a multi-frame file on the current page (its planes are released):

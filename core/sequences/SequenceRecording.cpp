@@ -95,7 +95,11 @@ void captureStrokeEnd(App& app) {
 
 void forEachFrame(App& app, const std::function<void(App&)>& pass) {
   Sequence* s = currentSequence(app);
-  if (!s || s->empty()) return;
+  // With every frame deleted the page's own image is what there is.
+  if (!s || s->empty()) {
+    pass(app);
+    return;
+  }
   for (int i = 0; i < s->count(); ++i) {
     if (!frameIntoImage(app, i)) continue;
     pass(app);

@@ -90,6 +90,14 @@ TEST_F(SequenceTest, MarkedFrameCommands) {
   marks(2, 4);
   sequenceCommand(*app, kSeqDeleteMarked);
   EXPECT_EQ((std::array{seq().markStart, seq().markEnd}), (std::array{0, 0}));
+
+  // Every frame gone: a pass over "every frame" still reaches the image.
+  marks(0, 2);
+  sequenceCommand(*app, kSeqDeleteMarked);
+  ASSERT_TRUE(seq().empty());
+  int passes = 0;
+  app->hooks.forEachFrame(*app, [&](App&) { ++passes; });
+  EXPECT_EQ(passes, 1);
 }
 
 TEST_F(SequenceTest, StepsWrapAndIntoImageSetsBothPlanes) {
