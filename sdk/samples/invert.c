@@ -6,13 +6,13 @@
  */
 #include "quorvia24_plugin.h"
 
-Q24_DEFINE_ABI_VERSION
+Q24_DEFINE_ABI_VERSION;
 
 Q24_EXPORT const char* QPI_Identification(void) { return "Invert image"; }
 
 Q24_EXPORT int32_t QPI_GetPlugInVersion(void) { return Q24_PLUGIN_VERSION_IMAGE; }
 
-Q24_EXPORT void QPI_Description(char* buffer) {
+Q24_EXPORT void QPI_Description(char buffer[Q24_DESCRIPTION_SIZE]) {
   static const char text[] = "Invert image\nEvery colour byte of the image becomes 255 minus it.";
   static const char url[] = "https://example.org/quorvia24/invert";
   for (size_t i = 0; i < sizeof text; ++i) buffer[i] = text[i];

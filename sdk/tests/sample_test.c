@@ -1,6 +1,6 @@
 /* Loads the two sample plug-ins as the program does and runs them against a
  * small host of its own: the invert sample on a 2 x 2 page of (10, 20, 30),
- * the fade sample making a page with ten frames.
+ * the fade sample making a page whose sequence ends with ten frames.
  * Usage: sample_test INVERT.QPI FADE.QPV */
 #include <dlfcn.h>
 #include <stdio.h>
@@ -20,12 +20,12 @@ static int failures = 0;
 
 typedef struct Plugin {
   void* library;
-  uint32_t (*abi)(void);
-  const char* (*identification)(void);
-  int32_t (*extension)(void);
-  int32_t (*version)(void);
-  int32_t (*execute)(Q24HostRecord*, Q24Request);
-  void (*description)(char*);
+  Q24AbiVersionFn abi;
+  Q24IdentificationFn identification;
+  Q24GetExtensionFn extension;
+  Q24GetPlugInVersionFn version;
+  Q24ExecuteFn execute;
+  Q24DescriptionFn description;
 } Plugin;
 
 static Plugin load(const char* path) {
@@ -64,30 +64,43 @@ static Q24Plane makePlane(int32_t width, int32_t height, uint8_t b, uint8_t g, u
   return p;
 }
 
-/* What the host saw. */
+/* What the host saw: the requests, and the frames of the sequence request
+ * 4 made, starting with its one blank frame. */
 static uint32_t requests[64];
 static int requestCount = 0;
 static Q24Plane frames[16];
-static int frameCount = 0;
 static int32_t frameDelays[16];
+static int frameCount = 0;
+
+static Q24Plane copyOf(const Q24Plane* p) {
+  Q24Plane copy = *p;
+  copy.pixels = malloc(q24_plane_bytes(p));
+  memcpy(copy.pixels, p->pixels, q24_plane_bytes(p));
+  return copy;
+}
 
 static int32_t host(Q24HostRecord* record, uint32_t code) {
   if (requestCount < 64) requests[requestCount++] = code;
   if (code == Q24_REQUEST_NEW_SEQUENCE_PAGE) {
     /* A new page of the new-image background (40, 50, 60). */
     record->image = makePlane(record->new_width, record->new_height, 40, 50, 60);
-    record->sequence_frames = 1;
+    frames[0] = copyOf(&record->image);
+    frameDelays[0] = 10;
+    frameCount = 1;
   }
-  if (code == Q24_REQUEST_APPEND_FRAME) {
-    if (frameCount == 16 || record->frame.channels != 3) return 0;
-    Q24Plane copy = record->frame;
-    const size_t bytes = (size_t)copy.stride * (size_t)copy.height;
-    copy.pixels = malloc(bytes);
-    memcpy(copy.pixels, record->frame.pixels, bytes);
-    frameDelays[frameCount] = record->frame_delay_cs;
-    frames[frameCount++] = copy;
-    record->sequence_frames = frameCount + 1;
+  if (code == Q24_REQUEST_INSERT_FRAME) {
+    const int32_t at = record->frame_index;
+    if (frameCount == 16 || at < 0 || at > frameCount || record->frame.channels != 3) return 0;
+    for (int i = frameCount; i > at; --i) {
+      frames[i] = frames[i - 1];
+      frameDelays[i] = frameDelays[i - 1];
+    }
+    frames[at] = copyOf(&record->frame);
+    frameDelays[at] = record->frame_delay_cs;
+    ++frameCount;
   }
+  record->has_sequence = frameCount > 0;
+  record->sequence_frames = frameCount;
   return 1;
 }
 
@@ -135,12 +148,14 @@ int main(int argc, char** argv) {
   CHECK(requests[0] == Q24_REQUEST_NEW_SEQUENCE_PAGE);
   CHECK(frameCount == 10);
   if (frameCount == 10) {
-    /* From the image towards (40, 50, 60): a tenth of the way, then all of it. */
+    /* From the image to the background (40, 50, 60) the new page holds. */
     const uint8_t* first = q24_plane_row(&frames[0], 0);
+    const uint8_t* second = q24_plane_row(&frames[1], 1);
     const uint8_t* last = q24_plane_row(&frames[9], 1);
-    CHECK(first[0] == 130 && first[1] == 140 && first[2] == 150);
+    CHECK(first[0] == 140 && first[1] == 150 && first[2] == 160);
+    CHECK(second[0] == 129 && second[1] == 139 && second[2] == 149);
     CHECK(last[0] == 40 && last[1] == 50 && last[2] == 60);
-    CHECK(frameDelays[0] == 10 && frameDelays[9] == 10);
+    CHECK(frameDelays[0] == 10 && frameDelays[8] == 10);
   }
   if (failures == 0) puts("sample_test: all passed");
   return failures == 0 ? 0 : 1;
