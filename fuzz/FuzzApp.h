@@ -1,7 +1,10 @@
 #pragma once
 
 // The headless application the command fuzzers share: one per process, with
-// one page and undo saving off.
+// one page and undo saving off; the imaging layer on the fuzzing thread
+// alone (small pages gain nothing from helpers).
+#include <opencv2/core/utility.hpp>
+
 #include "core/app/App.h"
 #include "core/app/NullPort.h"
 #include "core/pages/PageOps.h"
@@ -18,4 +21,9 @@ inline q24::App& fuzzApplication() {
   }();
   fuzzCheck(ready);
   return app;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  cv::setNumThreads(0);
+  return 0;
 }

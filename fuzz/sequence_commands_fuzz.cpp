@@ -5,8 +5,6 @@
 // memory budget's count.
 #include <algorithm>
 
-#include <opencv2/core/utility.hpp>
-
 #include "core/pages/PageOps.h"
 #include "core/sequences/Sequence.h"
 #include "core/sequences/SequenceCommands.h"
@@ -30,11 +28,6 @@ void checkInvariants(q24::App& app) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  cv::setNumThreads(0);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace q24;

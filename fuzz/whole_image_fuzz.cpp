@@ -5,16 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include <opencv2/core/utility.hpp>
-
 #include "core/pages/PageOps.h"
 #include "core/wholeimage/WholeImageCommands.h"
 #include "fuzz/FuzzApp.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  cv::setNumThreads(0);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace q24;

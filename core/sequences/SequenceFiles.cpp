@@ -19,10 +19,9 @@ const QString kSaveFilter = QStringLiteral(
 // The stored TIFF compression numbering's LZW.
 constexpr int kTiffLzw = 5;
 
-bool isSequenceExtension(const QString& suffix) {
-  const QString s = suffix.toLower();
-  return s == QLatin1String("gif") || s == QLatin1String("avi") || s == QLatin1String("tif") ||
-         s == QLatin1String("tiff");
+// Whether the name's extension is one the frames can be written as.
+bool holdsFrames(const QString& path) {
+  return imagefiles::isMultiFrameFormat(imagefiles::writeFormatForName(path));
 }
 
 // The AVI choice: MJPEG at the stored JPEG quality, or uncompressed frames.
@@ -79,7 +78,7 @@ bool saveSequence(App& app, bool saveAs) {
   if (!s || s->empty()) return false;
   PageRecord& page = *app.pages.current();
   QString path = page.fileName;
-  const bool ask = saveAs || page.noFile || !isSequenceExtension(QFileInfo(path).suffix());
+  const bool ask = saveAs || page.noFile || !holdsFrames(path);
   if (ask) {
     const QString preset = QFileInfo(page.fileName).fileName();
     int filterIndex = filterIndexForName(kSaveFilter, preset);
@@ -89,8 +88,7 @@ bool saveSequence(App& app, bool saveAs) {
     path = completeSavePath(*chosen, kSaveFilter, filterIndex);
   }
   const QString suffix = QFileInfo(path).suffix().toLower();
-  const imagefiles::ImageFormat format = imagefiles::writeFormatForName(path);
-  if (!isSequenceExtension(suffix) || !imagefiles::isMultiFrameFormat(format)) {
+  if (!holdsFrames(path)) {
     app.setStatus(0, QStringLiteral("%1: sequences are saved as .gif, .avi or .tif").arg(path));
     return false;
   }
