@@ -19,6 +19,7 @@
 #include "core/paint/strokes/StrokeTools.h"
 #include "core/paint/strokes/TextToolSettings.h"
 #include "core/paint/strokes/ToolMenus.h"
+#include "core/plugins/Plugins.h"
 #include "core/regions/Contour.h"
 #include "core/sequences/SequenceCommands.h"
 #include "core/settings/SettingsPaths.h"
@@ -36,6 +37,7 @@ App::App(UiPort& port) : port_(&port) {
   userFiles.setDirectory(directories.imageUser);
   registerMacroFiles(*this);
   registerSequences(*this);
+  registerPlugIns(*this);
   registerSettings();
   registerResetGroups();
 }
@@ -147,9 +149,10 @@ void App::startup(const QStringList& arguments) {
   if (shell.shown) return;
   seedProgramRandomFromClock();
   startState();
-  // Plug-in menus, the filter host and the imaging-library version come with
-  // their subsystems.
+  // The filter host and the imaging-library version come with their
+  // subsystems.
   probeScanners(*this);
+  discoverAllPlugIns(*this);
   selectFirstCategory(*this);
 
   shell.browseOpen = shell.macroOpen = shell.plugin8bfOpen = shell.slideShow = false;
@@ -242,6 +245,8 @@ void App::runHandler(const QString& handler, int tag) {
     reverseColors();
   else if (handler == QLatin1String("WarpWavesClick"))
     warpWavesClick(*this, tag);
+  else if (handler == QLatin1String("PlugInsBrowseClick"))
+    browsePlugIns(*this, tag);
   else if (handler.startsWith(QLatin1String("PMenu1")) && handler.endsWith(QLatin1String("Click")))
     chooseToolItem(*this, handler.chopped(5), tag);
   else

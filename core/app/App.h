@@ -21,6 +21,7 @@
 #include "core/paint/palette/Palette.h"
 #include "core/paint/strokes/DabState.h"
 #include "core/paint/strokes/StrokeState.h"
+#include "core/plugins/PluginState.h"
 #include "core/regions/ContourSettings.h"
 #include "core/settings/DirectorySettings.h"
 #include "core/settings/MiscSettings.h"
@@ -105,6 +106,7 @@ class App {
   ResetGroups resetGroups;
   UserFiles userFiles;
   MacroState macros;
+  PluginState plugins;
   AppHooks hooks;
 
   // Start-up (first show of the main window) and the close request.

@@ -15,7 +15,7 @@ struct PendingCommand {
 
 // By subsystem: printing; masks; help; two-image operations; hidden data;
 // filter plug-ins; whole-image operations; browse and slide show;
-// selections and special shapes; plug-in libraries.
+// selections and special shapes.
 constexpr PendingCommand kPending[] = {
     {nullptr, 6},
     {nullptr, 18},
@@ -37,8 +37,6 @@ constexpr PendingCommand kPending[] = {
     {"marqueeClick", 204},
     {"marqueeClick", 205},
     {"marqueeClick", 206},
-    {"PlugInsBrowseClick", 0},
-    {"PlugInsBrowseClick", 1},
 };
 
 bool sameHandler(const char* declared, const QString& handler) {
@@ -86,7 +84,6 @@ void browse(App&) {}
 void slideShow(App&) {}
 void maskCommand(App&, int) {}
 void shapeMode(App&, int) {}
-void browsePlugins(App&, int) {}
 
 }  // namespace pending
 }  // namespace q24

@@ -28,7 +28,6 @@ void browse(App&);
 void slideShow(App&);
 void maskCommand(App&, int tag);
 void shapeMode(App&, int tag);
-void browsePlugins(App&, int tag);
 }  // namespace pending
 
 }  // namespace q24

@@ -280,4 +280,14 @@ bool appendImageFrame(App& app) {
   return insertPicture(app, *s, s->count(), app.pages.current()->image);
 }
 
+bool insertSequenceFrame(App& app, int at, PlaneBuffer picture, int delayMs) {
+  Sequence* s = currentSequence(app);
+  if (!s || at < 0 || at > s->count() || picture.empty() || picture.channels() != 3 ||
+      !fitsFrames(app, *s, picture) || !canGrow(app, *s, 1))
+    return false;
+  insertFrame(*s, at, SequenceFrame{std::move(picture), delayMs, s->nextRevision()});
+  sequenceChanged(app);
+  return true;
+}
+
 }  // namespace q24

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "kernels/planes/Plane.h"
+
 namespace q24 {
 
 class App;
@@ -71,6 +73,10 @@ bool imageIntoFrame(App& app, int index);
 // Refused when the image differs from the frames in size, or past the frame
 // memory limit.
 bool appendImageFrame(App& app);
+// A picture of the frames' size (3 channels) inserted at `at` (0..count)
+// into the current page's sequence with `delayMs`; the current frame stays.
+// False (with a status text) when it does not fit.
+bool insertSequenceFrame(App& app, int at, PlaneBuffer picture, int delayMs);
 
 // Every frame through `pass` in turn (frame into both planes, pass, the
 // image plane back into the frame, which takes its size); frame 0 is shown

@@ -9,6 +9,7 @@ namespace q24 {
 AppFixture::AppFixture() {
   qputenv("Q24_SETTINGS_FILE", settingsPath().toLocal8Bit());
   qputenv("Q24_DATA_HOME", (dir.path() + QStringLiteral("/data/")).toLocal8Bit());
+  qputenv("Q24_PLUGIN_PATH", (dir.path() + QStringLiteral("/plugins/")).toLocal8Bit());
   testing::useTestScanners();
   app = std::make_unique<App>(port);
   app->startup({});
@@ -17,6 +18,7 @@ AppFixture::AppFixture() {
 AppFixture::~AppFixture() {
   qunsetenv("Q24_SETTINGS_FILE");
   qunsetenv("Q24_DATA_HOME");
+  qunsetenv("Q24_PLUGIN_PATH");
 }
 
 QString AppFixture::settingsPath() const {

@@ -108,6 +108,20 @@ void undoLast(App& app) {
   app.refreshView();
 }
 
+void dropLastUndo(App& app, int slot) {
+  if (slot < 0 || slot >= kPageSlots) return;
+  followRingSize(app);
+  PageUndoStore& store = app.undoStores.pages[std::size_t(slot)];
+  const int n = app.undoStores.ringSize;
+  const int i = store.currentIndex;
+  if (store.count <= 0 || i < 0 || i >= n) return;
+  releaseEntry(store.entries[std::size_t(i)]);
+  --store.count;
+  store.currentIndex = i - 1 >= 0 ? i - 1 : n - 1;
+  if (!store.entries[std::size_t(store.currentIndex)].valid) store.currentIndex = -1;
+  updateUndoCommands(app);
+}
+
 void clearUndo(App& app, int slot) {
   if (slot < 0 || slot >= kPageSlots) return;
   emptyStore(app.undoStores.pages[std::size_t(slot)]);

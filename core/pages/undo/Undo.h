@@ -16,6 +16,10 @@ void countStroke(App& app);
 // "&Undo": restores the newest snapshot of the current page.
 void undoLast(App& app);
 
+// The newest snapshot of a page slot dropped without restoring it (a step
+// taken for a change that was then taken back).
+void dropLastUndo(App& app, int slot);
+
 // Empties the store of a page slot.
 void clearUndo(App& app, int slot);
 

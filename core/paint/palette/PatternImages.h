@@ -49,6 +49,7 @@ class Texture {
   int width() const { return image_.width(); }
   int height() const { return image_.height(); }
   const PlaneView& view() const { return image_.view(); }
+  const PlaneBuffer& image() const { return image_; }
 
   // Takes a 3-channel plane; an empty plane clears the texture.
   void set(PlaneBuffer image);
