@@ -12,6 +12,7 @@
 #include "cli/FramesCommand.h"
 #include "cli/ImageCommand.h"
 #include "cli/MacroCommand.h"
+#include "cli/PluginCommand.h"
 #include "cli/SequenceCommand.h"
 #include "cli/SettingsCommand.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
@@ -47,6 +48,10 @@ constexpr const char* kUsage =
     "       quorvia24 macro FILE.QST IN... -o OUTDIR [--format EXT] [--jobs N]\n"
     "                                  a saved macro played on each IN, the results in OUTDIR,\n"
     "                                  several files at once (quorvia24 macro --help)\n"
+    "       quorvia24 plugins          the plug-ins found (quorvia24 plugins --help)\n"
+    "       quorvia24 plugin KIND:ID IN OUT [--timeout SEC]\n"
+    "                                  a plug-in run on IN, the page it ends on as OUT\n"
+    "                                  (quorvia24 plugin --help)\n"
     "       quorvia24 settings show|check\n"
     "                                  the stored settings and user files, or whether any\n"
     "                                  stored value is refused (quorvia24 settings --help)\n"
@@ -130,6 +135,8 @@ std::optional<int> runBatchCommand(const QStringList& arguments) {
   if (command == QLatin1String("macro")) return runMacroCommand(arguments.mid(1));
   if (command == QLatin1String("frames")) return runFramesCommand(arguments.mid(1));
   if (command == QLatin1String("sequence")) return runSequenceCommand(arguments.mid(1));
+  if (command == QLatin1String("plugins")) return runPluginsCommand(arguments.mid(1));
+  if (command == QLatin1String("plugin")) return runPluginCommand(arguments.mid(1));
   if (command == QLatin1String("--version")) {
     std::puts("Quorvia_24 0.1");
     return 0;

@@ -2,13 +2,17 @@
 
 #include <sys/stat.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 
 #include "core/app/App.h"
+#include "core/pages/FileCommands.h"
 #include "core/pages/ImageFileState.h"
 #include "core/pages/imagefiles/FormatRegistry.h"
 #include "core/pages/imagefiles/ImageIO.h"
+#include "core/sequences/Sequence.h"
+#include "core/sequences/SequenceCommands.h"
 #include "core/settings/SettingsRegistry.h"
 
 namespace q24 {
@@ -109,6 +113,30 @@ std::unique_ptr<QCoreApplication> makeApplication(const QStringList& inputs) {
     }
   }
   return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int writePageOrSequence(App& app, BatchPort& port, const QString& output) {
+  const Sequence* sequence = currentSequence(app);
+  if (sequence && imagefiles::isMultiFrameFormat(imagefiles::writeFormatForName(output))) {
+    std::vector<imagefiles::FrameRef> frames;
+    for (const SequenceFrame& f : sequence->frames) frames.push_back({f.picture.view(), f.delayMs});
+    if (const QString note = frameRateNote(output, frames); !note.isEmpty()) printError(note);
+    QString error;
+    if (!imagefiles::writeFramesToFile(output, frames, app.imageFiles.formatParameters, error)) {
+      printError(QStringLiteral("%1: %2").arg(output, error));
+      return 1;
+    }
+    return 0;
+  }
+  if (sequence && sequence->count() > 1)
+    printError(QStringLiteral("%1 holds one picture: the first of %2 frames written")
+                   .arg(QFileInfo(output).fileName())
+                   .arg(sequence->count()));
+  if (!writePageFile(app, output, app.imageFiles.formatParameters)) {
+    if (port.errorsShown() == 0) printError(QStringLiteral("%1: not written").arg(output));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace q24

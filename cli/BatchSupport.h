@@ -58,6 +58,15 @@ struct FileId {
 // Nothing when the file does not exist.
 std::optional<FileId> fileId(const QString& path);
 
+// The generator's seed of batch runs, so that a result never depends on
+// when or where it was computed.
+inline constexpr std::uint64_t kBatchSeed = 0x51A7C0DEu;
+
+// Writes the current page as `output`: the page's sequence, frames and
+// delays, when it has one and `output`'s format holds frames, else the
+// image (with a note when frames are left out). The exit code: 0 or 1.
+int writePageOrSequence(App& app, BatchPort& port, const QString& output);
+
 // "AVI keeps one frame rate ..." when `output` is an AVI and the frames'
 // display times differ (every frame is shown the first one's); else empty.
 QString frameRateNote(const QString& output, std::span<const imagefiles::FrameRef> frames);

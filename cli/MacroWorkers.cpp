@@ -22,7 +22,6 @@ namespace {
 
 // Every file of every run starts the generator from here, so that a file's
 // result does not depend on the others or on how many run at once.
-constexpr std::uint64_t kBatchSeed = 0x51A7C0DEu;
 
 // The worker's standard error as one reason: its lines without the
 // program's prefix.
@@ -154,26 +153,7 @@ int runMacroWorker(const QStringList& arguments) {
   else
     play(app);
   if (port.errorsShown() > 0) return 1;
-  if (sequence && imagefiles::isMultiFrameFormat(imagefiles::writeFormatForName(output))) {
-    std::vector<imagefiles::FrameRef> frames;
-    for (const SequenceFrame& f : sequence->frames) frames.push_back({f.picture.view(), f.delayMs});
-    if (const QString note = frameRateNote(output, frames); !note.isEmpty()) printError(note);
-    QString error;
-    if (!imagefiles::writeFramesToFile(output, frames, app.imageFiles.formatParameters, error)) {
-      printError(QStringLiteral("%1: %2").arg(output, error));
-      return 1;
-    }
-    return 0;
-  }
-  if (sequence && sequence->count() > 1)
-    printError(QStringLiteral("%1 holds one picture: the first of %2 frames written")
-                   .arg(QFileInfo(output).fileName())
-                   .arg(sequence->count()));
-  if (!writePageFile(app, output, app.imageFiles.formatParameters)) {
-    if (port.errorsShown() == 0) printError(QStringLiteral("%1: not written").arg(output));
-    return 1;
-  }
-  return 0;
+  return writePageOrSequence(app, port, output);
 }
 
 }  // namespace q24
