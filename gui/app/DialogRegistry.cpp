@@ -9,6 +9,7 @@
 #include "gui/paint/TRestrictForm.h"
 #include "gui/paint/TShadowForm.h"
 #include "gui/paint/TTextForm.h"
+#include "gui/plugins/TQPIbrowser.h"
 #include "gui/regions/TContureForm.h"
 #include "gui/settings/TGeneralParams.h"
 #include "gui/settings/TUserSave.h"
@@ -54,6 +55,7 @@ void registerFormDialogs(DialogRegistry& registry) {
   TReduceBits::registerIn(registry);
   TConvertBWForm::registerIn(registry);
   TNoiseKernel::registerIn(registry);
+  TQPIbrowser::registerIn(registry);
 }
 
 }  // namespace q24

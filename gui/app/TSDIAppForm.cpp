@@ -21,6 +21,7 @@
 #include "gui/pages/PageWindows.h"
 #include "gui/pages/TPaintForm.h"
 #include "gui/paint/TBrushForm.h"
+#include "gui/plugins/PluginMenus.h"
 
 namespace q24 {
 namespace {
@@ -52,6 +53,10 @@ TSDIAppForm::TSDIAppForm(App& app, QStringList startupArguments, QWidget* parent
     if (item.handler && std::strcmp(item.handler, "ExitItemClick") == 0) close();
   });
   refreshRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
+  pluginMenus_ = std::make_unique<PluginMenus>(menus_.menus.value(QStringLiteral("QPI_item")),
+                                               menus_.menus.value(QStringLiteral("QPV_item")), app_,
+                                               [this] { applyCommandStates(); });
+  pluginMenus_->refresh();
   popups_ = buildPopupMenus(
       this, [this](const MenuItemDecl& item) { runCommand(item.handler, item.tag); });
 
@@ -217,12 +222,14 @@ void TSDIAppForm::applyCommandStates() {
     if (it.value()->isCheckable()) it.value()->setChecked(s.checked);
   }
   // Opening, saving and the settings change the recent files; every command
-  // ends here.
+  // ends here. Plug-in discovery publishes the command states as well.
   refreshRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
+  pluginMenus_->refresh();
 }
 
 void TSDIAppForm::applyLayout() {
   refreshRecentFilesMenu(menus_.menus.value(QStringLiteral("MRUList")), app_);
+  pluginMenus_->refresh();
   toolPanel_->setVisible(app_.shell.toolPanelVisible);
   const int side = app_.shell.toolPanelRight ? 1 : 0;
   if (centralLayout_->indexOf(toolPanel_) != side) {

@@ -20,6 +20,7 @@ namespace q24 {
 
 class App;
 class PageWindows;
+class PluginMenus;
 class TBrushForm;
 class TPaintForm;
 class TScriptForm;
@@ -78,6 +79,7 @@ class TSDIAppForm : public QMainWindow {
   bool started_ = false;
   MenuBindings menus_;
   MenuBindings popups_;  // the page views' tool menus
+  std::unique_ptr<PluginMenus> pluginMenus_;
   QTabWidget* paintBook_ = nullptr;
   QMenu* paintBookMenu_ = nullptr;
   ToolPanel* toolPanel_ = nullptr;

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "core/app/App.h"
+#include "core/plugins/Plugins.h"
 #include "core/sequences/Sequence.h"
 #include "core/sequences/SequenceCommands.h"
 #include "gui/app/ToolIcons.h"
@@ -262,6 +263,14 @@ QWidget* TVAStream::buildRightColumn() {
     QToolButton* b =
         add(makeButton(e.name, e.caption, plugin ? e.hintFound : e.hintMissing, column));
     b->setEnabled(plugin.has_value());
+    if (!plugin) continue;
+    b->setProperty("tag", *plugin);
+    connect(b, &QToolButton::clicked, this, [this, id = *plugin] {
+      onPage([&] {
+        runPlugIn(app_, id, PluginKind::Video);
+        app_.publishCommandStates();
+      });
+    });
   }
   QToolButton* close = add(makeButton("VA_close", "Close", "Close sequence|", column));
   connect(close, &QToolButton::clicked, this,

@@ -22,6 +22,7 @@
 #include "gui/sequences/TVAPlayer.h"
 #include "gui/testing/GuiTestSupport.h"
 #include "gui/testing/NamedChild.h"
+#include "gui/testing/PluginFolder.h"
 
 namespace q24 {
 namespace {
@@ -181,6 +182,24 @@ TEST_F(SequencePanelTest, AnEditorButtonIsEnabledWhenAVideoPluginEditsWithItsCod
   EXPECT_EQ(find<QToolButton>("VA_transition")->toolTip(), "Transition editor N/A");
   EXPECT_TRUE(find<QToolButton>("VA_morph")->isEnabled());
   EXPECT_EQ(find<QToolButton>("VA_morph")->toolTip(), "Morph editor");
+}
+
+TEST_F(SequencePanelTest, TransitionButtonRunsTheVideoPlugInThatEditsWithItsCode) {
+  testing::PluginFolder plugins(app);
+  plugins.installSample(QStringLiteral("fade.QPV"));
+  plugins.discover();
+  create();
+  const int first = app.pages.currentSlot();
+  QToolButton* transition = find<QToolButton>("VA_transition");
+  ASSERT_TRUE(transition->isEnabled());
+  EXPECT_FALSE(find<QToolButton>("VA_morph")->isEnabled());
+  transition->click();
+  settle();
+  // The sample fades the image into a new page's ten-frame sequence.
+  EXPECT_NE(app.pages.currentSlot(), first);
+  ASSERT_NE(page().sequence, nullptr);
+  EXPECT_EQ(sequence().count(), 10);
+  EXPECT_EQ(app.pages.record(first).sequence->count(), 1);
 }
 
 TEST_F(SequencePanelTest, FrameButtonsAndClicksChangeTheModelTheImageAndTheStrip) {
