@@ -58,8 +58,8 @@ bool frameFits(const PlaneSlot& f, std::uint64_t size, int width, int height) {
 struct MappedFile {
   void* data = MAP_FAILED;
   std::size_t size = 0;
-  MappedFile(int fd, std::size_t bytes) : size(bytes) {
-    data = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd, 0);
+  MappedFile(int fd, std::size_t bytes, int protection = PROT_READ) : size(bytes) {
+    data = ::mmap(nullptr, bytes, protection, MAP_SHARED, fd, 0);
   }
   ~MappedFile() {
     if (data != MAP_FAILED) ::munmap(data, size);
@@ -86,8 +86,9 @@ bool PluginSession::begin() {
   return makeSegment();
 }
 
-std::uint8_t* PluginSession::planeBytes(int index) const {
-  return map_.data + layout_.planes[index].offset;
+std::size_t PluginSession::planeSize(int index) const {
+  const PlaneSlot& p = layout_.planes[index];
+  return std::size_t(p.stride) * std::size_t(p.height);
 }
 
 bool PluginSession::makeSegment() {
@@ -122,26 +123,22 @@ bool PluginSession::makeSegment() {
   layout_.selectionOffset = alignUp(offset, 8);
   layout_.segmentSize = alignUp(layout_.selectionOffset + 8 * sizeof(std::int32_t), kPageBytes);
 
+  // Filled with pwrite and read back with pread rather than through a
+  // mapping: shared pages cost more to fault in than to fill this way.
   segment_ = runner::makeSegment("q24-page", layout_.segmentSize);
   if (!segment_.valid()) return false;
-  void* p = ::mmap(nullptr, layout_.segmentSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
-                   segment_.get(), 0);
-  if (p == MAP_FAILED) {
-    segment_.reset();
-    return false;
-  }
-  map_ = {static_cast<std::uint8_t*>(p), std::size_t(layout_.segmentSize)};
   for (int i = 0; i < runner::kPlaneCount; ++i)
-    if (layout_.planes[i].width > 0)
-      std::memcpy(planeBytes(i), sources[i]->data(),
-                  std::size_t(sources[i]->stride()) * std::size_t(sources[i]->height()));
+    if (layout_.planes[i].width > 0 &&
+        !runner::writeFully(segment_.get(), sources[i]->data(), planeSize(i),
+                            layout_.planes[i].offset)) {
+      segment_.reset();
+      return false;
+    }
   refreshFields();
   return true;
 }
 
 void PluginSession::dropSegment() {
-  if (map_.data) ::munmap(map_.data, map_.size);
-  map_ = {};
   segment_.reset();
 }
 
@@ -162,15 +159,16 @@ void PluginSession::refreshFields() {
   const MaskBounds& m = page.maskBounds;
   const std::int32_t bounds[4] = {m.firstColumn, h - 1 - m.firstRow, m.endColumn, h - 1 - m.endRow};
   std::memcpy(l.maskBounds, bounds, sizeof bounds);
-  if (page.selection.active && map_.data) {
+  if (page.selection.active && segment_.valid()) {
     const ViewSelection& s = page.selection;
     const std::int32_t rect[4] = {s.x1, s.y1, s.x2, s.y2};
     const std::int32_t corners[8] = {s.x1, s.y1, s.x2, s.y1, s.x2, s.y2, s.x1, s.y2};
     // The corners sit in the read-only part, where only the program writes.
-    std::memcpy(map_.data + l.selectionOffset, corners, sizeof corners);
-    std::memcpy(l.selectionRect, rect, sizeof rect);
-    l.selectionActive = 1;
-    l.selectionPoints = 4;
+    if (runner::writeFully(segment_.get(), corners, sizeof corners, l.selectionOffset)) {
+      std::memcpy(l.selectionRect, rect, sizeof rect);
+      l.selectionActive = 1;
+      l.selectionPoints = 4;
+    }
   }
   if (page.sequence) {
     l.hasSequence = 1;
@@ -178,13 +176,13 @@ void PluginSession::refreshFields() {
   }
 }
 
-void PluginSession::syncBack() {
-  if (slot_ < 0 || !map_.data) return;
+void PluginSession::syncBack(bool finalCopy) {
+  if (slot_ < 0 || !segment_.valid()) return;
   PageRecord& page = app_.pages.record(slot_);
   if (page.free || page.image.width() != layout_.planes[runner::kImage].width ||
       page.image.height() != layout_.planes[runner::kImage].height)
     return;
-  if (slot_ == originalSlot_ && !original_) {
+  if (slot_ == originalSlot_ && !original_ && !finalCopy) {
     SavedPlanes saved;
     PlaneBuffer* copies[kWritablePlanes] = {&saved.image, &saved.backup, &saved.mask, &saved.weight,
                                             &saved.contour};
@@ -205,12 +203,13 @@ void PluginSession::syncBack() {
   for (int i = 0; i < kWritablePlanes; ++i) {
     const PlaneBuffer& to = *pagePlane(page, i);
     if (layout_.planes[i].width <= 0 || to.empty()) continue;
-    std::memcpy(to.data(), planeBytes(i), std::size_t(to.stride()) * std::size_t(to.height()));
+    if (planeSize(i) == to.view().byteSize())
+      runner::readFully(segment_.get(), to.data(), planeSize(i), layout_.planes[i].offset);
   }
 }
 
 void PluginSession::finish() {
-  syncBack();
+  syncBack(true);
 }
 
 void PluginSession::abandon() {
@@ -247,8 +246,11 @@ std::optional<PluginSession::Answer> PluginSession::handle(runner::Received& mes
 
 bool PluginSession::copyPlanes(int from, int to) {
   if (slot_ < 0 || layout_.planes[from].width <= 0 || layout_.planes[to].width <= 0) return false;
-  const PlaneSlot& f = layout_.planes[from];
-  std::memmove(planeBytes(to), planeBytes(from), std::size_t(f.stride) * std::size_t(f.height));
+  MappedFile segment(segment_.get(), std::size_t(layout_.segmentSize), PROT_READ | PROT_WRITE);
+  if (!segment.valid()) return false;
+  auto* base = static_cast<std::uint8_t*>(segment.data);
+  std::memmove(base + layout_.planes[to].offset, base + layout_.planes[from].offset,
+               planeSize(from));
   return true;
 }
 

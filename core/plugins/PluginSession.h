@@ -41,10 +41,6 @@ class PluginSession {
   void abandon();
 
  private:
-  struct Mapping {
-    std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-  };
   struct SavedPlanes {
     PlaneBuffer image, backup, mask, weight, contour;
   };
@@ -52,18 +48,19 @@ class PluginSession {
   bool makeSegment();
   void dropSegment();
   void refreshFields();
-  void syncBack();
+  // The segment's writable planes into their page; before the first page's
+  // first copy (unless it is the run's last) that page is kept for a fault.
+  void syncBack(bool finalCopy = false);
   std::int32_t perform(const runner::Request& q, runner::Received& message, Answer& a);
   std::int32_t newPage(const runner::Request& q, bool withSequence);
   std::int32_t newSequence();
   std::int32_t insertFrame(const runner::Request& q, runner::Fd frame, int at);
   std::int32_t getFrame(const runner::Request& q, Answer& a);
   bool copyPlanes(int from, int to);
-  std::uint8_t* planeBytes(int index) const;
+  std::size_t planeSize(int index) const;
 
   App& app_;
   runner::Fd segment_;
-  Mapping map_;
   runner::RecordLayout layout_{};
   int slot_ = -1;          // the page in the segment, or -1
   int originalSlot_ = -1;  // the page current when the run began

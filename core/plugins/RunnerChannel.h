@@ -64,6 +64,9 @@ bool readAs(const Received& r, T& out) {
 Fd makeSegment(const char* name, std::uint64_t size);
 // Whether `fd` is a segment that can no longer shrink, and its size.
 bool segmentSize(int fd, std::uint64_t& size);
+// The whole of `size` bytes written at, or read from, `offset` of a file.
+bool writeFully(int fd, const void* data, std::size_t size, std::uint64_t offset);
+bool readFully(int fd, void* data, std::size_t size, std::uint64_t offset);
 // Seals a filled segment against writing too.
 bool sealWrites(int fd);
 // Whether no one can write to `fd` any more.

@@ -38,8 +38,15 @@ std::unique_ptr<RunnerProcess> RunnerProcess::start(const QString& runner,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, theirs.get(), runner::kSocketFd);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  // A group of its own, so that whatever a plug-in starts ends with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = -1;
-  const int failed = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), environ);
+  const int failed =
+      ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
     if (error) *error = QString::fromLocal8Bit(std::strerror(failed));
@@ -55,6 +62,7 @@ RunnerProcess::~RunnerProcess() {
 void RunnerProcess::kill() {
   socket_.reset();
   if (pid_ <= 0) return;
+  ::kill(-pid_, SIGKILL);
   ::kill(pid_, SIGKILL);
   while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
