@@ -297,13 +297,14 @@ bool runPlugIn(App& app, int id, PluginKind kind) {
     app.setStatus(0, QStringLiteral("Not enough memory to run the plug-in"));
     return false;
   }
+  const QString status = app.shell.statusTexts[0];
   app.setStatus(0, QStringLiteral("Plug-in running ... Esc to stop"));
   app.setCursor(CursorKind::Busy);
   std::int32_t result = 0;
   const RunEnd end = conduct(app, *process, session, result);
   process->kill();
   app.setCursor(CursorKind::Default);
-  app.setStatus(0, QString());
+  app.setStatus(0, status);
   if (end == RunEnd::Failed) {
     session.abandon();
     app.refreshView();

@@ -208,11 +208,12 @@ TEST_F(PluginsTest, FaultsLeaveThePageAndUndoAsTheyWere) {
     const auto undoBefore = undoState(slot);
     port.messagesShown.clear();
     port.escapes = {false, false, true};
+    app->setStatus(0, QStringLiteral("Drawing ..."));
     EXPECT_FALSE(runPlugIn(*app, 0, PluginKind::Image));
     EXPECT_EQ(port.messagesShown, std::vector<int>{17});
     EXPECT_EQ(planesOf(slot), before);
     EXPECT_EQ(undoState(slot), undoBefore);
-    EXPECT_EQ(port.status[0], "");
+    EXPECT_EQ(port.status[0], "Drawing ...");
   }
 }
 

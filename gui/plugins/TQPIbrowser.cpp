@@ -77,6 +77,8 @@ QWidget* TQPIbrowser::buildDescription() {
   auto* panel = new QWidget(this);
   name_ = new QLabel(panel);
   name_->setObjectName(QStringLiteral("QPI_name"));
+  // A caption is the plug-in's text, never markup.
+  name_->setTextFormat(Qt::PlainText);
   QFont bold = name_->font();
   bold.setBold(true);
   name_->setFont(bold);
