@@ -113,30 +113,35 @@ bool segmentSize(int fd, std::uint64_t& size) {
   return true;
 }
 
-bool writeFully(int fd, const void* data, std::size_t size, std::uint64_t offset) {
-  const auto* at = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, at, size, off_t(offset));
+namespace {
+
+// pread or pwrite until `size` bytes are done.
+template <typename Call>
+bool whole(Call call, std::size_t size, std::uint64_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = call(done, size - done, off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    at += n;
-    size -= std::size_t(n);
-    offset += std::uint64_t(n);
+    done += std::size_t(n);
   }
   return true;
 }
 
+}  // namespace
+
+bool writeFully(int fd, const void* data, std::size_t size, std::uint64_t offset) {
+  const auto* bytes = static_cast<const char*>(data);
+  return whole([&](std::size_t at, std::size_t n,
+                   off_t where) { return ::pwrite(fd, bytes + at, n, where); },
+               size, offset);
+}
+
 bool readFully(int fd, void* data, std::size_t size, std::uint64_t offset) {
-  auto* at = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::pread(fd, at, size, off_t(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    at += n;
-    size -= std::size_t(n);
-    offset += std::uint64_t(n);
-  }
-  return true;
+  auto* bytes = static_cast<char*>(data);
+  return whole(
+      [&](std::size_t at, std::size_t n, off_t where) { return ::pread(fd, bytes + at, n, where); },
+      size, offset);
 }
 
 bool sealWrites(int fd) {
