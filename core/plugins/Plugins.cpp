@@ -169,7 +169,10 @@ bool nextMessage(App& app, RunnerProcess& process, runner::Received& in,
                  const QElapsedTimer& clock) {
   for (;;) {
     const runner::ReceiveStatus status = runner::receiveMessage(process.socket(), in, kPollMs);
-    if (app.ui().escapePressed()) return false;
+    runner::Done done;
+    // A run that has ended is not stopped after the fact.
+    const bool ended = status == runner::ReceiveStatus::Message && runner::readAs(in, done);
+    if (app.ui().escapePressed() && !ended) return false;
     if (app.plugins.runTimeoutMs > 0 && clock.elapsed() > app.plugins.runTimeoutMs) return false;
     if (status == runner::ReceiveStatus::Message) return !in.truncated;
     if (status != runner::ReceiveStatus::Timeout) return false;
