@@ -59,14 +59,13 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments,
       error = QStringLiteral("unknown option %1").arg(a);
       return std::nullopt;
     }
-    if (inlineValue) {
-      parsed.values.insert(option, a.section(u'=', 1));
-    } else if (i + 1 < arguments.size()) {
-      parsed.values.insert(option, arguments[++i]);
-    } else {
+    if (!inlineValue && i + 1 >= arguments.size()) {
       error = QStringLiteral("%1 needs a value").arg(option);
       return std::nullopt;
     }
+    const QString value = inlineValue ? a.section(u'=', 1) : arguments[++i];
+    parsed.values.insert(option, value);
+    parsed.given.append({option, value});
   }
   return parsed;
 }

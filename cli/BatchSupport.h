@@ -38,6 +38,9 @@ class BatchPort : public NullPort {
 struct BatchArguments {
   QStringList files;
   QHash<QString, QString> values;
+  // Every option with its value, in the order given, for options that may
+  // repeat.
+  QList<QPair<QString, QString>> given;
   QSet<QString> flags;
   bool has(const char* flag) const { return flags.contains(QLatin1String(flag)); }
   QString value(const char* option) const { return values.value(QLatin1String(option)); }

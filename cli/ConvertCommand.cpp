@@ -40,58 +40,29 @@ int usageError(const QString& text) {
   return 2;
 }
 
-// Options may come anywhere; "--" ends them. Long options also take
-// "--name=value".
+// The shared option rules; --set, -q and --png-level may repeat and keep
+// their order.
 std::optional<ConvertRequest> parseArguments(const QStringList& arguments, QString& error) {
+  const std::optional<BatchArguments> args = parseBatchArguments(
+      arguments,
+      {QStringLiteral("--set"), QStringLiteral("-q"), QStringLiteral("--png-level"),
+       QStringLiteral("-o"), QStringLiteral("--format")},
+      {}, error);
+  if (!args) return std::nullopt;
   ConvertRequest request;
-  bool optionsEnded = false;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& a = arguments[i];
-    if (optionsEnded || !a.startsWith(u'-') || a == QLatin1String("-")) {
-      request.files << a;
-      continue;
-    }
-    if (a == QLatin1String("--")) {
-      optionsEnded = true;
-      continue;
-    }
-    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-      request.help = true;
-      continue;
-    }
-    QString option = a, value;
-    bool inlineValue = false;
-    if (a.startsWith(QLatin1String("--")) && a.contains(u'=')) {
-      option = a.section(u'=', 0, 0);
-      value = a.section(u'=', 1);
-      inlineValue = true;
-    }
-    const bool known = option == QLatin1String("--set") || option == QLatin1String("-q") ||
-                       option == QLatin1String("--png-level") || option == QLatin1String("-o") ||
-                       option == QLatin1String("--format");
-    if (!known) {
-      error = QStringLiteral("unknown option %1").arg(a);
-      return std::nullopt;
-    }
-    if (!inlineValue) {
-      if (i + 1 >= arguments.size()) {
-        error = QStringLiteral("%1 needs a value").arg(option);
-        return std::nullopt;
-      }
-      value = arguments[++i];
-    }
-    if (option == QLatin1String("--set")) {
+  request.files = args->files;
+  request.help = args->has("--help");
+  for (const auto& [option, value] : args->given) {
+    if (option == QLatin1String("--set"))
       request.assignments << value;
-    } else if (option == QLatin1String("-q")) {
+    else if (option == QLatin1String("-q"))
       request.assignments << QStringLiteral("JPEG_Quality=") + value;
-    } else if (option == QLatin1String("--png-level")) {
+    else if (option == QLatin1String("--png-level"))
       request.assignments << QStringLiteral("PNG_Compression=") + value;
-    } else if (option == QLatin1String("-o")) {
-      request.outputDir = value;
-    } else {
-      request.format = value.startsWith(u'.') ? value.mid(1) : value;
-    }
   }
+  request.outputDir = args->value("-o");
+  const QString format = args->value("--format");
+  request.format = format.startsWith(u'.') ? format.mid(1) : format;
   return request;
 }
 

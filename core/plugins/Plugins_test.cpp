@@ -11,6 +11,7 @@
 #include "core/sequences/Sequence.h"
 #include "core/sequences/SequenceCommands.h"
 #include "core/testing/AppFixture.h"
+#include "core/testing/PluginFolder.h"
 
 namespace q24 {
 namespace {
@@ -18,28 +19,16 @@ namespace {
 class PluginsTest : public AppFixture {
  protected:
   PluginsTest() {
-    app->plugins.runnerPath = QStringLiteral(Q24_PLUGIN_RUNNER);
-    folder = dir.path() + QStringLiteral("/plugins/");
-    QDir().mkpath(folder);
     report = dir.path() + QStringLiteral("/report.txt");
     qputenv("Q24_PROBE_REPORT", report.toLocal8Bit());
   }
   ~PluginsTest() override { qunsetenv("Q24_PROBE_REPORT"); }
 
-  // A test plug-in copied into the plug-in folder as `name`.
-  void install(const QString& probe, const QString& name) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(Q24_PROBE_DIR "/") + probe + QStringLiteral(".so"),
-                            folder + name));
-  }
-  void installSample(const QString& name) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(Q24_SAMPLE_PLUGINS "/") + name, folder + name));
-  }
-  void discover() {
-    for (PluginKind kind : {PluginKind::Image, PluginKind::Video})
-      discoverPlugIns(*app, kind, {folder});
-  }
+  void install(const QString& probe, const QString& name) { plugins.installProbe(probe, name); }
+  void discover() { plugins.discover(); }
   // One image plug-in, listed, on a fresh `w` x `h` page.
   void setUpRun(const QString& probe, int w = 6, int h = 4) {
+    QFile::remove(plugins.filePath(QStringLiteral("probe.QPI")));
     install(probe, QStringLiteral("probe.QPI"));
     discover();
     ASSERT_EQ(app->plugins.list(PluginKind::Image).size(), 1u);
@@ -67,7 +56,7 @@ class PluginsTest : public AppFixture {
     return out;
   }
 
-  QString folder;
+  testing::PluginFolder plugins{*app};
   QString report;
 };
 
@@ -79,7 +68,7 @@ TEST_F(PluginsTest, DiscoveryListsByNameAndSkipsWhatCannotRun) {
   install(QStringLiteral("probe_other_abi"), QStringLiteral("a4.QPI"));
   install(QStringLiteral("probe_record_v11_true"), QStringLiteral("c.qpi"));
   install(QStringLiteral("probe_morph"), QStringLiteral("m.QPV"));
-  QFile(folder + QStringLiteral("notes.txt")).open(QIODevice::WriteOnly);
+  QFile(plugins.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
   discover();
 
   EXPECT_EQ(captions(PluginKind::Image),
@@ -99,7 +88,7 @@ TEST_F(PluginsTest, DiscoveryListsByNameAndSkipsWhatCannotRun) {
 
 TEST_F(PluginsTest, StartUpCountsPlugInsOfAnotherSdkAndLeavesEmptyKindsDisabled) {
   install(QStringLiteral("probe_other_abi"), QStringLiteral("old.QPI"));
-  qputenv("Q24_PLUGIN_PATH", folder.toLocal8Bit());
+  qputenv("Q24_PLUGIN_PATH", plugins.path().toLocal8Bit());
   discoverAllPlugIns(*app);
   EXPECT_EQ(port.status[0], "1 plug-ins skipped: built for another SDK version");
   EXPECT_FALSE(app->commands.enabled(QStringLiteral("QPI_item")));
@@ -108,7 +97,7 @@ TEST_F(PluginsTest, StartUpCountsPlugInsOfAnotherSdkAndLeavesEmptyKindsDisabled)
 
 TEST_F(PluginsTest, FilesOthersMayWriteAreSkipped) {
   install(QStringLiteral("probe_record_v10_true"), QStringLiteral("open.QPI"));
-  ::chmod(QFile::encodeName(folder + QStringLiteral("open.QPI")).constData(), 0666);
+  ::chmod(QFile::encodeName(plugins.filePath(QStringLiteral("open.QPI"))).constData(), 0666);
   discover();
   EXPECT_TRUE(app->plugins.list(PluginKind::Image).empty());
   EXPECT_TRUE(app->plugins.skipped.join(' ').contains("open.QPI: may be written by others"));
@@ -123,7 +112,6 @@ TEST_F(PluginsTest, RepaintFollowsVersionAndResult) {
        {Case{"probe_record_v10_true", true}, Case{"probe_record_v10_false", false},
         Case{"probe_record_v11_true", false}, Case{"probe_record_v11_false", true}}) {
     SCOPED_TRACE(c.probe);
-    QFile::remove(folder + QStringLiteral("probe.QPI"));
     setUpRun(QString::fromLatin1(c.probe));
     port.repaints.clear();
     EXPECT_TRUE(runPlugIn(*app, 0, PluginKind::Image));
@@ -201,7 +189,6 @@ TEST_F(PluginsTest, UndoThenDiscardRestoresTheImageWithOneUndoStep) {
 TEST_F(PluginsTest, FaultsLeaveThePageAndUndoAsTheyWere) {
   for (const char* probe : {"probe_segfault", "probe_exit", "probe_loop"}) {
     SCOPED_TRACE(probe);
-    QFile::remove(folder + QStringLiteral("probe.QPI"));
     setUpRun(QString::fromLatin1(probe));
     const int slot = app->pages.currentSlot();
     const QByteArray before = planesOf(slot);
@@ -261,7 +248,7 @@ TEST_F(PluginsTest, DescriptionsSplitIntoLines) {
 }
 
 TEST_F(PluginsTest, InvertSampleInvertsWithOneUndoStep) {
-  installSample(QStringLiteral("invert.QPI"));
+  plugins.installSample(QStringLiteral("invert.QPI"));
   discover();
   ASSERT_TRUE(newImage(2, 2));
   PageRecord& page = *app->pages.current();
@@ -280,7 +267,7 @@ TEST_F(PluginsTest, InvertSampleInvertsWithOneUndoStep) {
 }
 
 TEST_F(PluginsTest, FadeSampleMakesASequenceOfTenFramesAndServesAsTransitionEditor) {
-  installSample(QStringLiteral("fade.QPV"));
+  plugins.installSample(QStringLiteral("fade.QPV"));
   discover();
   const std::optional<int> editor = editorPlugIn(*app, 1010);
   ASSERT_EQ(editor, 0);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/testing/GuiTestSupport.h"
-#include "gui/testing/PluginFolder.h"
+#include "core/testing/PluginFolder.h"
 
 namespace q24 {
 namespace {

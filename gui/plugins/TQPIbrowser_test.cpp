@@ -13,7 +13,7 @@
 
 #include "gui/testing/GuiTestSupport.h"
 #include "gui/testing/NamedChild.h"
-#include "gui/testing/PluginFolder.h"
+#include "core/testing/PluginFolder.h"
 
 namespace q24 {
 namespace {

@@ -22,7 +22,7 @@
 #include "gui/sequences/TVAPlayer.h"
 #include "gui/testing/GuiTestSupport.h"
 #include "gui/testing/NamedChild.h"
-#include "gui/testing/PluginFolder.h"
+#include "core/testing/PluginFolder.h"
 
 namespace q24 {
 namespace {

@@ -24,6 +24,8 @@ class PluginFolder {
   void installProbe(const QString& probe, const QString& name) {
     copy(QStringLiteral(Q24_PROBE_DIR), probe + QStringLiteral(".so"), name);
   }
+  QString path() const { return dir_.path(); }
+  QString filePath(const QString& name) const { return dir_.filePath(name); }
   // Lists both kinds from this folder only.
   void discover() {
     for (PluginKind kind : {PluginKind::Image, PluginKind::Video})
